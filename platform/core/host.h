@@ -1,0 +1,96 @@
+// The one interface between the platform core and the outside world. A host shows
+// top-level and popup windows, presents their backing images, tells the time and
+// waits for events; inwards it reports input and window changes through the
+// HostEvents functions, which the core turns into messages.
+// Coordinates are logical pixels (96 DPI) in screen space; a host with a scale
+// factor maps them to device pixels itself. Everything runs on the UI thread.
+#pragma once
+
+#include "win_types.h"
+
+#include <cairo.h>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class MouseButton { left, right, middle };
+
+// Modifier state a host reports with every input event.
+enum ModifierBits : unsigned {
+    modifierShift = 1,
+    modifierControl = 2,
+    modifierAlt = 4,
+};
+
+enum class HostWindowKind {
+    topLevel, // a frame or dialog: a window of its own on the desktop
+    popup,    // a menu, tooltip or drop-down: no decoration, placed at screen coordinates
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // --- windows (called by the core) ---
+    virtual void createWindow(HWND window, HostWindowKind kind, const RECT& screenRect) = 0;
+    virtual void destroyWindow(HWND window) = 0;
+    virtual void showWindow(HWND window, int showCommand) = 0; // SW_* values
+    virtual void moveWindow(HWND window, const RECT& screenRect) = 0;
+    virtual void setTitle(HWND window, const std::u16string& title) = 0;
+    virtual void setIcons(HWND window, HICON large, HICON small) = 0;
+    // Shows the part `dirty` (window coordinates) of the window's backing image.
+    // The surface is a cairo image surface of logicalSize x scaleFactor pixels.
+    virtual void present(HWND window, cairo_surface_t* backing, const RECT& dirty) = 0;
+    virtual void activateWindow(HWND window) = 0;
+    // The device pixels per logical pixel of the display the window is on (1 or 2 ...).
+    virtual int scaleFactor(HWND window) = 0;
+
+    // --- pointer ---
+    virtual void setCursor(LPCWSTR standardCursorId) = 0; // IDC_* values
+    virtual void setCapture(HWND window) = 0;            // null releases
+    virtual POINT cursorPosition() = 0;
+
+    // --- screen ---
+    virtual RECT screenRect() = 0;
+    virtual RECT workArea() = 0;
+
+    // --- time and waiting ---
+    // Milliseconds of a monotonic clock (a virtual one on the headless host).
+    virtual std::uint64_t now() = 0;
+    // Blocks until an event has been delivered through HostEvents or `deadline`
+    // (a now() value; UINT64_MAX for none) has passed. Returns false when nothing
+    // can ever arrive (a headless host with its script used up and no deadline):
+    // the caller must then fail instead of waiting for ever.
+    virtual bool waitForEvents(std::uint64_t deadline) = 0;
+    // Delivers what has already arrived without blocking.
+    virtual void pollEvents() = 0;
+
+    // --- the Open dialog (GetOpenFileNameW): true with a path, false when cancelled ---
+    virtual bool chooseFileToOpen(HWND owner, const std::u16string& title,
+                                  const std::u16string& filterName, const std::u16string& pattern,
+                                  std::u16string& chosenPath) = 0;
+};
+
+// Installs the host the core uses from now on (not owned); null removes it.
+void setHost(Host* host);
+Host* currentHost();
+
+// Inward: what a host reports. Each function queues the matching messages.
+namespace HostEvents {
+void mouseMove(HWND topLevel, POINT screen, unsigned modifiers);
+void mouseButton(HWND topLevel, POINT screen, MouseButton button, bool down, unsigned modifiers);
+void mouseWheel(HWND topLevel, POINT screen, int delta, unsigned modifiers); // WHEEL_DELTA units
+void mouseLeave(HWND topLevel);
+// A key press or release as a virtual-key code; `character` is the text the key
+// types with the current modifiers (0 for none), used by TranslateMessage.
+void key(HWND topLevel, UINT virtualKey, bool down, bool repeat, char16_t character, unsigned modifiers);
+void resized(HWND topLevel, const RECT& screenRect, int sizeType); // SIZE_* values
+void moved(HWND topLevel, POINT screenTopLeft);
+void closeRequested(HWND topLevel);
+void activated(HWND topLevel, bool active);
+void exposed(HWND topLevel, const RECT& dirty);
+void scaleChanged(HWND topLevel, int scaleFactor);
+} // namespace HostEvents
+
+} // namespace platform
