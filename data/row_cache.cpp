@@ -1,0 +1,169 @@
+// Window loading and cell lookup. Invariant: result is null or holds the rows
+// windowFirst..windowLast of the page order, (resultRows + 1) * resultColumns entries.
+// Row arithmetic that could pass INT32_MAX is widened and saturated.
+#include "data/row_cache.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr std::int32_t maxRow = std::numeric_limits<std::int32_t>::max();
+
+std::int32_t saturatedSum(std::int32_t a, std::int32_t b)
+{
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), maxRow));
+}
+
+// sqlite3_get_table on connection, or a failure without a query when there is none.
+// The library's error message is freed unread.
+int getTable(const ConnectionHandle& connection, const std::string& text, char*** table, int* rows, int* columns)
+{
+    *table = nullptr;
+    *rows = 0;
+    *columns = 0;
+    if (!connection)
+        return SQLITE_MISUSE;
+    char* message = nullptr;
+    const int code = sqlite3_get_table(connection.get(), text.c_str(), table, rows, columns, &message);
+    sqlite3_free(message);
+    return code;
+}
+
+} // namespace
+
+std::int32_t leadingCount(const char* text)
+{
+    std::int64_t count = 0;
+    for (; text && *text >= '0' && *text <= '9'; ++text) {
+        count = count * 10 + (*text - '0');
+        if (count >= maxRow)
+            return maxRow;
+    }
+    return static_cast<std::int32_t>(count);
+}
+
+RowCache::RowCache(ConnectionHandle connection, const char* table, const char* columns, const char* filter,
+                   const char* sortColumn)
+    : query{table ? table : "", columns ? columns : "", filter ? filter : "", sortColumn ? sortColumn : "", true},
+      connection(std::move(connection))
+{
+}
+
+RowCache::~RowCache()
+{
+    dropWindow();
+}
+
+std::int32_t RowCache::countRows() const
+{
+    char** table = nullptr;
+    int rows = 0;
+    int columns = 0;
+    std::int32_t count = 0;
+    if (getTable(connection, query.countText(), &table, &rows, &columns) == SQLITE_OK && rows == 1 && columns >= 1 &&
+        table[1])
+        count = leadingCount(table[1]);
+    sqlite3_free_table(table);
+    return count;
+}
+
+const std::vector<std::string>& RowCache::columnNames() const
+{
+    static std::vector<std::string> names;
+    names.clear();
+    if (!connection)
+        return names;
+    const std::string text = query.columnProbeText();
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare(connection.get(), text.c_str(), static_cast<int>(text.size()), &statement, &tail) ==
+            SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        const int count = sqlite3_column_count(statement);
+        for (int index = 0; index < count; ++index) {
+            const char* name = sqlite3_column_name(statement, index);
+            names.emplace_back(name ? name : "");
+        }
+    }
+    sqlite3_finalize(statement);
+    return names;
+}
+
+void RowCache::dropWindow()
+{
+    if (result)
+        sqlite3_free_table(result);
+    result = nullptr;
+    resultRows = 0;
+    resultColumns = 0;
+}
+
+bool RowCache::loadWindow(std::int32_t lo, std::int32_t hi)
+{
+    dropWindow();
+    if (totalRows < 0)
+        totalRows = countRows();
+    lo = std::max(lo, 0);
+    hi = std::max(hi, 0);
+    if (hi < lo || lo > totalRows)
+        return false;
+    if (hi >= totalRows)
+        hi = totalRows - 1;
+    windowSpan = std::max(windowSpan, hi - lo);
+    int rows = 0;
+    int columns = 0;
+    if (getTable(connection, query.pageText(lo, hi), &result, &rows, &columns) != SQLITE_OK) {
+        assert(!result);
+        return false;
+    }
+    resultRows = rows;
+    resultColumns = columns;
+    windowFirst = lo;
+    windowLast = hi;
+    return true;
+}
+
+bool RowCache::cacheHint(std::int32_t first, std::int32_t last)
+{
+    if (first >= windowFirst && last <= windowLast)
+        return false;
+    last = std::max(last, saturatedSum(first, windowSpan));
+    return loadWindow(first, last);
+}
+
+const char* RowCache::cellText(std::int32_t row, std::int32_t column)
+{
+    if (row < 0 || column < 0)
+        return errorText;
+    if (row < windowFirst || row > windowLast) {
+        const bool loaded = row > lastRow ? loadWindow(row, saturatedSum(row, windowSpan))
+                                          : loadWindow(row - windowSpan, row);
+        if (!loaded)
+            return errorText;
+    }
+    lastRow = row;
+    const std::int32_t k = row - windowFirst + 1;
+    if (!result || k > resultRows || column >= resultColumns)
+        return errorText;
+    return result[static_cast<std::size_t>(k) * static_cast<std::size_t>(resultColumns) +
+                  static_cast<std::size_t>(column)];
+}
+
+void RowCache::setSort(const char* column, bool ascending)
+{
+    query.orderColumn = column ? column : "";
+    query.ascending = ascending;
+}
+
+bool RowCache::reload()
+{
+    loadWindow(windowFirst, windowLast);
+    return totalRows != 0;
+}

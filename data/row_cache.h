@@ -1,0 +1,66 @@
+// The data half of a table page: answers cell requests from one window of consecutive
+// rows fetched with a single sqlite3_get_table call, replacing the window whenever a
+// request falls outside it. Holds at most one window; holds a share of its connection.
+#pragma once
+
+#include "data/database_connection.h"
+#include "data/table_query.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class RowCache {
+public:
+    // Null texts are taken as empty. The table view passes "*", "" and "".
+    RowCache(ConnectionHandle connection, const char* table, const char* columns, const char* filter,
+             const char* sortColumn);
+    virtual ~RowCache();
+    RowCache(const RowCache&) = delete;
+    RowCache& operator=(const RowCache&) = delete;
+
+    // Rows in the table, counted afresh by every call; 0 when the count fails.
+    std::int32_t countRows() const;
+
+    // Names of the table's columns from a one-row probe; empty for a table without
+    // rows or a failed probe. One list shared by every row cache, refilled by the
+    // next call of any of them.
+    const std::vector<std::string>& columnNames() const;
+
+    // Loads a window covering first to last unless the current one already does;
+    // true when a window was loaded.
+    bool cacheHint(std::int32_t first, std::int32_t last);
+
+    // The cell's text, null for SQL NULL, errorText for a cell that cannot be given.
+    // Valid until the window is next dropped.
+    const char* cellText(std::int32_t row, std::int32_t column);
+
+    // Sets the order of later fetches; fetches nothing.
+    void setSort(const char* column, bool ascending);
+    bool isAscending() const { return query.ascending; }
+
+    // Refetches the current bounds in the query's order; true when the table has rows.
+    bool reload();
+
+protected:
+    // Header row of resultColumns names, then resultRows rows of resultColumns texts.
+    char** result = nullptr;
+    std::int32_t lastRow = -1; // row of the last cell request that passed the window check
+    std::int32_t windowFirst = -1;
+    std::int32_t windowLast = -1;  // windowFirst - 1 for an empty window
+    std::int32_t windowSpan = 20;  // rows a new window reaches beyond its first; never shrinks
+    std::int32_t resultRows = 0;
+    std::int32_t totalRows = -1; // -1 until the first load counts the table
+    std::int32_t resultColumns = 0;
+    const char errorText[12] = "error";
+    TableQuery query;
+    ConnectionHandle connection;
+
+private:
+    void dropWindow();
+    bool loadWindow(std::int32_t lo, std::int32_t hi);
+};
+
+// The leading decimal digits of text as a count. Saturates at INT32_MAX instead of
+// overflowing; 0 when text is null or starts with no digit.
+std::int32_t leadingCount(const char* text);

@@ -1,0 +1,188 @@
+// Opening and closing the shared connection and reading the table catalogue, on real
+// files in a scratch folder.
+#include "data/database_connection.h"
+#include "data/text_converter.h"
+
+#include "sqlite_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(DatabaseConnection, ListsTablesInByteOrderHidingTheLibrarysOwn)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch.database("t.db", R"(
+        CREATE TABLE b(x); CREATE TABLE A(x); CREATE TABLE sqlitex(x); CREATE TABLE Sqlite2(x);
+        CREATE TABLE my_sqlite(x); CREATE TABLE sqlit(x);
+        CREATE TABLE counted(id INTEGER PRIMARY KEY AUTOINCREMENT);
+        CREATE VIEW a_view AS SELECT * FROM b; CREATE INDEX an_index ON b(x);)");
+    DatabaseConnection database;
+    ASSERT_TRUE(database.openFile(widen(file).c_str()));
+    EXPECT_EQ(database.listTables(), (Names{"A", "Sqlite2", "b", "counted", "my_sqlite", "sqlit"}));
+}
+
+TEST(DatabaseConnection, TableNamesKeepTheirBytes)
+{
+    ScratchFolder scratch;
+    const std::string utf8 = "caf\xc3\xa9";
+    const std::string latin1 = "na\xefve";
+    const std::string file =
+        scratch.database("t.db", "CREATE TABLE \"" + utf8 + "\"(x); CREATE TABLE \"" + latin1 + "\"(x);");
+    DatabaseConnection database;
+    ASSERT_TRUE(database.openFile(widen(file).c_str()));
+    const Names names = database.listTables();
+    ASSERT_EQ(names, (Names{utf8, latin1}));
+    for (const std::string& name : names)
+        EXPECT_EQ(textConverter.toNarrow(textConverter.toWide(name.c_str())), name);
+}
+
+TEST(DatabaseConnection, NoNamesWithoutTablesOrWithoutAConnection)
+{
+    ScratchFolder scratch;
+    DatabaseConnection database;
+    EXPECT_EQ(database.handle(), nullptr);
+    EXPECT_TRUE(database.listTables().empty());
+    ASSERT_TRUE(database.openFile(widen(scratch.database("empty.db", "CREATE TABLE t(x); DROP TABLE t;")).c_str()));
+    EXPECT_TRUE(database.listTables().empty());
+}
+
+TEST(DatabaseConnection, MissingFileIsCreatedEmpty)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch.path("new.db");
+    DatabaseConnection database;
+    ASSERT_TRUE(database.openFile(widen(file).c_str()));
+    EXPECT_TRUE(database.listTables().empty());
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
+TEST(DatabaseConnection, OpensTheFileTheUserChoseWhateverItsName)
+{
+    // The path reaches SQLite as UTF-8: é as C3 A9, an astral character as four bytes.
+    struct Case {
+        std::u16string wideName;
+        std::string fileName;
+    };
+    const Case cases[] = {
+        {u"caf\u00e9.db", "caf\xc3\xa9.db"},
+        {u"\u65e5\u672c.db", "\xe6\x97\xa5\xe6\x9c\xac.db"},
+        {u"smile\U0001F600.db", "smile\xf0\x9f\x98\x80.db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        ScratchFolder scratch;
+        scratch.database(c.fileName, "CREATE TABLE chosen(x);");
+        DatabaseConnection database;
+        ASSERT_TRUE(database.openFile((widen(scratch.root() + "/") + c.wideName).c_str()));
+        EXPECT_EQ(database.listTables(), Names{"chosen"});
+        EXPECT_EQ(scratch.entries(), Names{c.fileName});
+    }
+}
+
+TEST(DatabaseConnection, UnpairedSurrogateFailsWithoutTouchingTheDisk)
+{
+    ScratchFolder scratch;
+    const std::string first = scratch.database("first.db", "CREATE TABLE t(x);");
+    DatabaseConnection database;
+    ASSERT_TRUE(database.openFile(widen(first).c_str()));
+    const std::u16string broken = widen(scratch.root() + "/bad") + u'\xd800' + u".db";
+    EXPECT_FALSE(database.openFile(broken.c_str()));
+    EXPECT_EQ(database.handle(), nullptr);
+    EXPECT_EQ(openDescriptors(first), 0);
+    EXPECT_EQ(scratch.entries(), Names{"first.db"});
+}
+
+TEST(DatabaseConnection, HoldsOneConnectionAtATime)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch.database("t.db", "CREATE TABLE t(x);");
+    DatabaseConnection database;
+    ASSERT_TRUE(database.openFile(widen(file).c_str()));
+    ASSERT_TRUE(database.openFile(widen(file).c_str()));
+    EXPECT_EQ(openDescriptors(file), 1);
+    EXPECT_EQ(database.listTables(), Names{"t"});
+    database.closeConnection();
+    EXPECT_EQ(database.handle(), nullptr);
+    EXPECT_EQ(openDescriptors(file), 0);
+    database.closeConnection();
+    EXPECT_EQ(database.handle(), nullptr);
+    EXPECT_TRUE(database.listTables().empty());
+}
+
+TEST(DatabaseConnection, ConnectionStaysOpenWhileAShareIsHeld)
+{
+    ScratchFolder scratch;
+    const std::string first = scratch.database("first.db", "CREATE TABLE one(x);");
+    const std::string second = scratch.database("second.db", "CREATE TABLE two(x);");
+    DatabaseConnection database;
+    ASSERT_TRUE(database.openFile(widen(first).c_str()));
+    ConnectionHandle share = database.handle();
+    ASSERT_TRUE(database.openFile(widen(second).c_str()));
+    EXPECT_EQ(openDescriptors(first), 1);
+    EXPECT_NE(share, database.handle());
+    EXPECT_EQ(database.listTables(), Names{"two"});
+    share.reset();
+    EXPECT_EQ(openDescriptors(first), 0);
+}
+
+TEST(DatabaseConnection, BadFilesGiveNoTables)
+{
+    // The file is opened (SQLite reads it only when a statement runs), but the
+    // catalogue query fails; the file itself is left as it was.
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"text.db", "this is not a database\n"},
+        {"empty.db", ""},
+        {"garbage.db", std::string(4096, '\x5a')},
+        {"header-only.db", std::string("SQLite format 3\0", 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const std::string file = scratch.path(c.name);
+        writeBytes(file, c.bytes);
+        DatabaseConnection database;
+        EXPECT_TRUE(database.openFile(widen(file).c_str()));
+        EXPECT_TRUE(database.listTables().empty());
+        database.closeConnection();
+        EXPECT_EQ(readBytes(file), c.bytes);
+        EXPECT_EQ(scratch.entries(), Names{c.name});
+    }
+}
+
+TEST(DatabaseConnection, DirectoryFailsToOpenAndLendsTheFailedHandle)
+{
+    ScratchFolder scratch;
+    std::filesystem::create_directory(scratch.path("folder.db"));
+    DatabaseConnection database;
+    EXPECT_FALSE(database.openFile(widen(scratch.path("folder.db")).c_str()));
+    EXPECT_NE(database.handle(), nullptr);
+    EXPECT_TRUE(database.listTables().empty());
+}
+
+TEST(DatabaseConnection, LockedDatabaseGivesNoTables)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch.database("t.db", "CREATE TABLE t(x);");
+    DatabaseConnection database;
+    ASSERT_TRUE(database.openFile(widen(file).c_str()));
+    {
+        ForeignLock lock(file);
+        ASSERT_TRUE(lock.held());
+        EXPECT_TRUE(database.listTables().empty());
+    }
+    EXPECT_EQ(database.listTables(), Names{"t"});
+}
+
+} // namespace
