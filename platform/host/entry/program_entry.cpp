@@ -1,0 +1,66 @@
+// main() of every program built on the platform: picks the host, hands the
+// program its module, command line and show command through wWinMain, and
+// returns wWinMain's result as the exit status. Without a reachable display it
+// says so in one line on standard error and exits with 1.
+#include "windows.h"
+
+#include "core/host.h"
+#include "host/entry/command_line.h"
+#if QUORBELIX_HAVE_GTK
+#include "host/gtk/gtk_host.h"
+#include "host/gtk/text_conversion.h"
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR commandLine, int showCommand);
+
+namespace {
+
+const char* programName(const char* path)
+{
+    if (path == nullptr || *path == '\0')
+        return "program";
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+void reportNoDisplay(const char* program)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && *display != '\0')
+        std::fprintf(stderr, "%s: cannot open display \"%s\"\n", program, display);
+    else
+        std::fprintf(stderr, "%s: no display: DISPLAY is not set, and a window needs an X11 or Wayland display\n",
+                     program);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* program = programName(argc > 0 ? argv[0] : nullptr);
+    std::unique_ptr<platform::Host> host;
+    std::vector<std::u16string> arguments;
+#if QUORBELIX_HAVE_GTK
+    host = platform::gtk::openDisplayHost(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(platform::gtk::utf16FromUtf8(argv[i]));
+#endif
+    if (host == nullptr) {
+        reportNoDisplay(program);
+        return 1;
+    }
+    platform::setHost(host.get());
+    std::u16string commandLine = platform::joinCommandLine(arguments);
+    // Linux has no start-up information with a show-window value.
+    int result = wWinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);
+    // Windows the program left behind go with the host; the core must not use it after.
+    platform::setHost(nullptr);
+    host.reset();
+    return result;
+}

@@ -1,0 +1,667 @@
+// The GTK 3 host: one GtkWindow (popup windows: GTK_WINDOW_POPUP) per window the
+// core shows, its content a drawing area that paints the core's backing image.
+// What must hold: the rectangle kept per window is the one the core last knew, so
+// that a configure event reports only real changes and a core-made move never
+// echoes back; every signal handler calls into the core as its last act, since
+// the core may destroy the window in that call.
+//
+// Call flow:
+//   openDisplayHost -> gtk_init_check -> GtkHost
+//   createWindow -> gtk_window_new + drawing area + signals
+//   present -> keep the backing -> gtk_widget_queue_draw_area -> onDraw paints it
+//   GetMessageW (core) -> waitForEvents -> g_main_context_iteration until a
+//     handler (onButton, onMotion, onScroll, onKey, onConfigure, onWindowState,
+//     onDelete, onFocus ...) has delivered something through HostEvents
+#include "host/gtk/gtk_host.h"
+
+#include "host/gtk/file_chooser.h"
+#include "host/gtk/input_translation.h"
+#include "host/gtk/text_conversion.h"
+#include "windows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtk/gtk.h>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+namespace platform::gtk {
+
+namespace {
+
+class GtkHost;
+
+struct HostWindow {
+    GtkHost* host = nullptr;
+    HWND handle = nullptr;
+    HostWindowKind kind = HostWindowKind::topLevel;
+    GtkWidget* window = nullptr; // the GtkWindow
+    GtkWidget* area = nullptr;   // its drawing area, covering all of it
+    cairo_surface_t* backing = nullptr; // a reference of our own, or null before the first present
+    int backingScale = 1;  // device pixels per logical pixel the core drew `backing` at
+    int reportedScale = 1; // the scale the core was last told
+    RECT rect{};           // screen rectangle as the core knows it
+    int sizeType = static_cast<int>(SIZE_RESTORED);
+    WheelAccumulator wheel;
+    bool exposeReported = false;
+};
+
+RECT rectAt(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+bool sameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+unsigned modifiersOf(guint state)
+{
+    unsigned modifiers = 0;
+    if (state & GDK_SHIFT_MASK)
+        modifiers |= modifierShift;
+    if (state & GDK_CONTROL_MASK)
+        modifiers |= modifierControl;
+    if (state & GDK_MOD1_MASK)
+        modifiers |= modifierAlt;
+    return modifiers;
+}
+
+POINT screenPoint(double xRoot, double yRoot)
+{
+    return POINT{static_cast<LONG>(std::floor(xRoot)), static_cast<LONG>(std::floor(yRoot))};
+}
+
+class GtkHost final : public Host {
+public:
+    explicit GtkHost(GdkDisplay* display) : display(display) {}
+    ~GtkHost() override;
+
+    void createWindow(HWND window, HostWindowKind kind, const RECT& screenRect) override;
+    void destroyWindow(HWND window) override;
+    void showWindow(HWND window, int showCommand) override;
+    void moveWindow(HWND window, const RECT& screenRect) override;
+    void setTitle(HWND window, const std::u16string& title) override;
+    void setIcons(HWND window, HICON large, HICON small) override;
+    void present(HWND window, cairo_surface_t* backing, const RECT& dirty) override;
+    void activateWindow(HWND window) override;
+    int scaleFactor(HWND window) override;
+    void setCursor(LPCWSTR standardCursorId) override;
+    void setCapture(HWND window) override;
+    POINT cursorPosition() override;
+    RECT screenRect() override;
+    RECT workArea() override;
+    std::uint64_t now() override;
+    bool waitForEvents(std::uint64_t deadline) override;
+    void pollEvents() override;
+    bool chooseFileToOpen(HWND owner, const std::u16string& title, const std::u16string& filterName,
+                          const std::u16string& pattern, std::u16string& chosenPath) override;
+
+    // Counts what reached the core, so that waiting knows when to return.
+    void delivered() { ++deliveries; }
+    void applyCursor(HostWindow* window);
+    // Whether a key press is a repeat: the key was already down.
+    bool noteKey(guint16 keycode, bool down);
+    void forgetKeys() { keysDown.clear(); }
+
+private:
+    HostWindow* find(HWND handle) const;
+    GdkMonitor* primaryMonitor() const;
+    void releaseGrab();
+
+    GdkDisplay* display;
+    std::unordered_map<HWND, std::unique_ptr<HostWindow>> windows;
+    std::map<std::string, GdkCursor*> cursors;
+    std::string cursor = "default";
+    HWND captureWindow = nullptr;
+    std::set<guint16> keysDown;
+    std::uint64_t deliveries = 0;
+};
+
+// --- signal handlers: each ends with its one call into the core ---
+
+gboolean onDraw(GtkWidget* area, cairo_t* cr, gpointer data)
+{
+    auto* window = static_cast<HostWindow*>(data);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    if (window->backing == nullptr) {
+        if (window->exposeReported)
+            return TRUE;
+        window->exposeReported = true;
+        RECT all = rectAt(0, 0, gtk_widget_get_allocated_width(area), gtk_widget_get_allocated_height(area));
+        window->host->delivered();
+        HostEvents::exposed(window->handle, all);
+        return TRUE;
+    }
+    // The backing holds backingScale device pixels per logical pixel; cairo already
+    // maps a logical pixel to the surface's own device scale.
+    double deviceX = 1, deviceY = 1;
+    cairo_surface_get_device_scale(window->backing, &deviceX, &deviceY);
+    cairo_save(cr);
+    cairo_scale(cr, deviceX / window->backingScale, deviceY / window->backingScale);
+    cairo_set_source_surface(cr, window->backing, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return TRUE;
+}
+
+gboolean onButton(GtkWidget*, GdkEventButton* event, gpointer data)
+{
+    // Double and triple clicks are the core's to make (CS_DBLCLKS).
+    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE)
+        return TRUE;
+    MouseButton button;
+    switch (event->button) {
+    case GDK_BUTTON_PRIMARY: button = MouseButton::left; break;
+    case GDK_BUTTON_MIDDLE: button = MouseButton::middle; break;
+    case GDK_BUTTON_SECONDARY: button = MouseButton::right; break;
+    default: return TRUE;
+    }
+    auto* window = static_cast<HostWindow*>(data);
+    window->host->delivered();
+    HostEvents::mouseButton(window->handle, screenPoint(event->x_root, event->y_root), button,
+                            event->type == GDK_BUTTON_PRESS, modifiersOf(event->state));
+    return TRUE;
+}
+
+gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer data)
+{
+    auto* window = static_cast<HostWindow*>(data);
+    window->host->delivered();
+    HostEvents::mouseMove(window->handle, screenPoint(event->x_root, event->y_root), modifiersOf(event->state));
+    return TRUE;
+}
+
+gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer data)
+{
+    auto* window = static_cast<HostWindow*>(data);
+    double steps = 0;
+    switch (event->direction) {
+    case GDK_SCROLL_UP: steps = -1; break;
+    case GDK_SCROLL_DOWN: steps = 1; break;
+    case GDK_SCROLL_SMOOTH: steps = event->delta_y; break;
+    default: return TRUE; // horizontal scrolling has no message here
+    }
+    int delta = window->wheel.add(steps);
+    if (delta == 0)
+        return TRUE;
+    window->host->delivered();
+    HostEvents::mouseWheel(window->handle, screenPoint(event->x_root, event->y_root), delta,
+                           modifiersOf(event->state));
+    return TRUE;
+}
+
+gboolean onCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data)
+{
+    auto* window = static_cast<HostWindow*>(data);
+    if (event->type == GDK_ENTER_NOTIFY) {
+        if (event->mode != GDK_CROSSING_NORMAL && event->mode != GDK_CROSSING_UNGRAB)
+            return FALSE;
+        // X sends no motion for the entering position itself.
+        window->host->delivered();
+        HostEvents::mouseMove(window->handle, screenPoint(event->x_root, event->y_root), modifiersOf(event->state));
+        return FALSE;
+    }
+    if (event->mode != GDK_CROSSING_NORMAL || event->detail == GDK_NOTIFY_INFERIOR)
+        return FALSE;
+    window->host->delivered();
+    HostEvents::mouseLeave(window->handle);
+    return FALSE;
+}
+
+// The virtual key of a key event: from the key's unshifted symbol, so that Shift+1
+// is still '1'; keys of a non-Latin group fall back to another group's symbol.
+UINT virtualKeyOf(const GdkEventKey* event)
+{
+    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
+    guint keysym = 0;
+    auto keep = static_cast<GdkModifierType>(event->state & GDK_MOD2_MASK); // Num Lock picks keypad digits
+    UINT key = 0;
+    if (gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, keep, event->group, &keysym,
+                                            nullptr, nullptr, nullptr))
+        key = virtualKeyForKeysym(keysym);
+    if (key == 0) {
+        GdkKeymapKey* keys = nullptr;
+        guint* keysyms = nullptr;
+        gint count = 0;
+        if (gdk_keymap_get_entries_for_keycode(keymap, event->hardware_keycode, &keys, &keysyms, &count)) {
+            for (gint i = 0; i < count && key == 0; ++i)
+                if (keys[i].level == 0)
+                    key = virtualKeyForKeysym(keysyms[i]);
+            g_free(keys);
+            g_free(keysyms);
+        }
+    }
+    if (key == 0)
+        key = virtualKeyForKeysym(event->keyval);
+    // A key with no code that still types something (a letter of another script)
+    // travels as VK_PACKET with its character, as injected text does on Win32.
+    if (key == 0 && gdk_keyval_to_unicode(event->keyval) >= 0x20)
+        key = VK_PACKET;
+    return key;
+}
+
+gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data)
+{
+    auto* window = static_cast<HostWindow*>(data);
+    UINT key = virtualKeyOf(event);
+    if (key == 0)
+        return TRUE;
+    bool down = event->type == GDK_KEY_PRESS;
+    bool repeat = window->host->noteKey(event->hardware_keycode, down);
+    unsigned modifiers = modifiersAfterKey(modifiersOf(event->state), key, down);
+    char16_t character = down ? typedCharacter(key, gdk_keyval_to_unicode(event->keyval), modifiers) : 0;
+    window->host->delivered();
+    HostEvents::key(window->handle, genericVirtualKey(key), down, repeat, character, modifiers);
+    return TRUE;
+}
+
+gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
+{
+    auto* window = static_cast<HostWindow*>(data);
+    RECT now = rectAt(event->x, event->y, event->width, event->height);
+    if (sameRect(now, window->rect))
+        return FALSE;
+    bool sized = now.right - now.left != window->rect.right - window->rect.left ||
+                 now.bottom - now.top != window->rect.bottom - window->rect.top;
+    window->rect = now;
+    window->host->delivered();
+    if (sized)
+        HostEvents::resized(window->handle, now, window->sizeType);
+    else
+        HostEvents::moved(window->handle, POINT{now.left, now.top});
+    return FALSE;
+}
+
+gboolean onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
+{
+    auto* window = static_cast<HostWindow*>(data);
+    GdkWindowState state = event->new_window_state;
+    WPARAM type = (state & GDK_WINDOW_STATE_ICONIFIED)                                      ? SIZE_MINIMIZED
+                  : (state & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) ? SIZE_MAXIMIZED
+                                                                                           : SIZE_RESTORED;
+    int sizeType = static_cast<int>(type);
+    if (sizeType == window->sizeType)
+        return FALSE;
+    window->sizeType = sizeType;
+    window->host->delivered();
+    HostEvents::resized(window->handle, window->rect, sizeType);
+    return FALSE;
+}
+
+gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data)
+{
+    auto* window = static_cast<HostWindow*>(data);
+    window->host->delivered();
+    HostEvents::closeRequested(window->handle);
+    return TRUE; // the window goes when the core destroys it, if it does
+}
+
+gboolean onFocus(GtkWidget*, GdkEventFocus* event, gpointer data)
+{
+    auto* window = static_cast<HostWindow*>(data);
+    if (!event->in)
+        window->host->forgetKeys(); // releases outside our windows never arrive
+    window->host->delivered();
+    HostEvents::activated(window->handle, event->in != 0);
+    return FALSE;
+}
+
+void onScaleFactor(GObject*, GParamSpec*, gpointer data)
+{
+    auto* window = static_cast<HostWindow*>(data);
+    int scale = gtk_widget_get_scale_factor(window->window);
+    if (scale == window->reportedScale)
+        return;
+    window->reportedScale = scale;
+    window->host->delivered();
+    HostEvents::scaleChanged(window->handle, scale);
+}
+
+void onAreaRealize(GtkWidget*, gpointer data)
+{
+    auto* window = static_cast<HostWindow*>(data);
+    window->host->applyCursor(window);
+}
+
+gboolean onTimeout(gpointer data)
+{
+    *static_cast<bool*>(data) = true;
+    return G_SOURCE_REMOVE;
+}
+
+// --- GtkHost ---
+
+GtkHost::~GtkHost()
+{
+    releaseGrab();
+    while (!windows.empty())
+        destroyWindow(windows.begin()->first);
+    for (auto& [name, shape] : cursors)
+        if (shape != nullptr)
+            g_object_unref(shape);
+}
+
+HostWindow* GtkHost::find(HWND handle) const
+{
+    auto found = windows.find(handle);
+    return found == windows.end() ? nullptr : found->second.get();
+}
+
+void GtkHost::createWindow(HWND handle, HostWindowKind kind, const RECT& screenRect)
+{
+    if (handle == nullptr || find(handle) != nullptr)
+        return;
+    auto owned = std::make_unique<HostWindow>();
+    HostWindow* window = owned.get();
+    window->host = this;
+    window->handle = handle;
+    window->kind = kind;
+    window->rect = screenRect;
+    window->window = gtk_window_new(kind == HostWindowKind::popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+    window->area = gtk_drawing_area_new();
+    gtk_container_add(GTK_CONTAINER(window->window), window->area);
+    gtk_widget_add_events(window->area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                            GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK |
+                                            GDK_LEAVE_NOTIFY_MASK);
+    GtkWindow* gtkWindow = GTK_WINDOW(window->window);
+    // Positions name the window itself, not the frame a window manager adds, so
+    // that a position read back and set again does not creep.
+    gtk_window_set_gravity(gtkWindow, GDK_GRAVITY_STATIC);
+    gtk_window_move(gtkWindow, screenRect.left, screenRect.top);
+    gtk_window_resize(gtkWindow, std::max<LONG>(1, screenRect.right - screenRect.left),
+                      std::max<LONG>(1, screenRect.bottom - screenRect.top));
+    if (kind == HostWindowKind::popup)
+        gtk_window_set_type_hint(gtkWindow, GDK_WINDOW_TYPE_HINT_POPUP_MENU);
+    window->reportedScale = gtk_widget_get_scale_factor(window->window);
+    window->backingScale = window->reportedScale;
+
+    g_signal_connect(window->area, "draw", G_CALLBACK(onDraw), window);
+    g_signal_connect(window->area, "button-press-event", G_CALLBACK(onButton), window);
+    g_signal_connect(window->area, "button-release-event", G_CALLBACK(onButton), window);
+    g_signal_connect(window->area, "motion-notify-event", G_CALLBACK(onMotion), window);
+    g_signal_connect(window->area, "scroll-event", G_CALLBACK(onScroll), window);
+    g_signal_connect(window->area, "enter-notify-event", G_CALLBACK(onCrossing), window);
+    g_signal_connect(window->area, "leave-notify-event", G_CALLBACK(onCrossing), window);
+    g_signal_connect(window->area, "realize", G_CALLBACK(onAreaRealize), window);
+    g_signal_connect(window->window, "key-press-event", G_CALLBACK(onKey), window);
+    g_signal_connect(window->window, "key-release-event", G_CALLBACK(onKey), window);
+    g_signal_connect(window->window, "configure-event", G_CALLBACK(onConfigure), window);
+    g_signal_connect(window->window, "window-state-event", G_CALLBACK(onWindowState), window);
+    g_signal_connect(window->window, "delete-event", G_CALLBACK(onDelete), window);
+    g_signal_connect(window->window, "focus-in-event", G_CALLBACK(onFocus), window);
+    g_signal_connect(window->window, "focus-out-event", G_CALLBACK(onFocus), window);
+    g_signal_connect(window->window, "notify::scale-factor", G_CALLBACK(onScaleFactor), window);
+    gtk_widget_show(window->area);
+    windows.emplace(handle, std::move(owned));
+}
+
+void GtkHost::destroyWindow(HWND handle)
+{
+    auto found = windows.find(handle);
+    if (found == windows.end())
+        return;
+    HostWindow* window = found->second.get();
+    if (captureWindow == handle)
+        releaseGrab();
+    // Destruction emits focus and crossing signals; the core must not hear of them.
+    g_signal_handlers_disconnect_by_data(window->area, window);
+    g_signal_handlers_disconnect_by_data(window->window, window);
+    gtk_widget_destroy(window->window);
+    if (window->backing != nullptr)
+        cairo_surface_destroy(window->backing);
+    windows.erase(found);
+}
+
+void GtkHost::showWindow(HWND handle, int showCommand)
+{
+    HostWindow* window = find(handle);
+    if (window == nullptr)
+        return;
+    GtkWindow* gtkWindow = GTK_WINDOW(window->window);
+    bool activate = window->kind == HostWindowKind::topLevel;
+    switch (showCommand) {
+    case SW_HIDE:
+        gtk_widget_hide(window->window);
+        return;
+    case SW_SHOWMINIMIZED:
+        gtk_window_iconify(gtkWindow);
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
+        gtk_window_iconify(gtkWindow);
+        activate = false;
+        break;
+    case SW_SHOWMAXIMIZED:
+        gtk_window_deiconify(gtkWindow);
+        gtk_window_maximize(gtkWindow);
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT:
+        gtk_window_deiconify(gtkWindow);
+        gtk_window_unmaximize(gtkWindow);
+        break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        activate = false;
+        break;
+    default: // SW_SHOW
+        break;
+    }
+    gtk_window_set_focus_on_map(gtkWindow, activate);
+    gtk_window_set_accept_focus(gtkWindow, window->kind == HostWindowKind::topLevel);
+    if (!gtk_widget_get_visible(window->window))
+        gtk_widget_show(window->window);
+    else if (activate)
+        gtk_window_present(gtkWindow);
+}
+
+void GtkHost::moveWindow(HWND handle, const RECT& screenRect)
+{
+    HostWindow* window = find(handle);
+    if (window == nullptr)
+        return;
+    window->rect = screenRect;
+    GtkWindow* gtkWindow = GTK_WINDOW(window->window);
+    gtk_window_move(gtkWindow, screenRect.left, screenRect.top);
+    gtk_window_resize(gtkWindow, std::max<LONG>(1, screenRect.right - screenRect.left),
+                      std::max<LONG>(1, screenRect.bottom - screenRect.top));
+}
+
+void GtkHost::setTitle(HWND handle, const std::u16string& title)
+{
+    if (HostWindow* window = find(handle))
+        gtk_window_set_title(GTK_WINDOW(window->window), utf8FromUtf16(title).c_str());
+}
+
+void GtkHost::setIcons(HWND, HICON, HICON) {}
+
+void GtkHost::present(HWND handle, cairo_surface_t* backing, const RECT& dirty)
+{
+    HostWindow* window = find(handle);
+    if (window == nullptr || backing == nullptr)
+        return;
+    if (backing != window->backing) {
+        cairo_surface_reference(backing);
+        if (window->backing != nullptr)
+            cairo_surface_destroy(window->backing);
+        window->backing = backing;
+    }
+    window->backingScale = window->reportedScale;
+    gtk_widget_queue_draw_area(window->area, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top);
+}
+
+void GtkHost::activateWindow(HWND handle)
+{
+    HostWindow* window = find(handle);
+    if (window != nullptr && window->kind == HostWindowKind::topLevel)
+        gtk_window_present(GTK_WINDOW(window->window));
+}
+
+int GtkHost::scaleFactor(HWND handle)
+{
+    HostWindow* window = find(handle);
+    if (window == nullptr) {
+        GdkMonitor* monitor = primaryMonitor();
+        return monitor != nullptr ? gdk_monitor_get_scale_factor(monitor) : 1;
+    }
+    window->reportedScale = gtk_widget_get_scale_factor(window->window);
+    return window->reportedScale;
+}
+
+void GtkHost::applyCursor(HostWindow* window)
+{
+    GdkWindow* gdkWindow = gtk_widget_get_window(window->area);
+    if (gdkWindow == nullptr)
+        return;
+    auto found = cursors.find(cursor);
+    if (found == cursors.end()) {
+        GdkCursor* shape = gdk_cursor_new_from_name(display, cursor.c_str());
+        if (shape == nullptr)
+            shape = gdk_cursor_new_from_name(display, "default");
+        found = cursors.emplace(cursor, shape).first;
+    }
+    gdk_window_set_cursor(gdkWindow, found->second);
+}
+
+void GtkHost::setCursor(LPCWSTR standardCursorId)
+{
+    std::string name = cursorName(standardCursorId);
+    if (name == cursor)
+        return;
+    cursor = name;
+    for (auto& [handle, window] : windows)
+        applyCursor(window.get());
+}
+
+void GtkHost::releaseGrab()
+{
+    if (captureWindow == nullptr)
+        return;
+    captureWindow = nullptr;
+    gdk_seat_ungrab(gdk_display_get_default_seat(display));
+}
+
+void GtkHost::setCapture(HWND handle)
+{
+    releaseGrab();
+    HostWindow* window = find(handle);
+    if (window == nullptr)
+        return;
+    GdkWindow* gdkWindow = gtk_widget_get_window(window->area);
+    if (gdkWindow == nullptr || !gdk_window_is_visible(gdkWindow))
+        return;
+    // Owner events: our other windows keep getting their own events (the core
+    // routes them to the capture); the rest of the screen's go to this window.
+    if (gdk_seat_grab(gdk_display_get_default_seat(display), gdkWindow, GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE,
+                      nullptr, nullptr, nullptr, nullptr) == GDK_GRAB_SUCCESS)
+        captureWindow = handle;
+}
+
+POINT GtkHost::cursorPosition()
+{
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    gint x = 0, y = 0;
+    if (pointer != nullptr)
+        gdk_device_get_position(pointer, nullptr, &x, &y);
+    return POINT{x, y};
+}
+
+GdkMonitor* GtkHost::primaryMonitor() const
+{
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    return monitor != nullptr ? monitor : gdk_display_get_monitor(display, 0);
+}
+
+RECT GtkHost::screenRect()
+{
+    GdkRectangle area{0, 0, 0, 0};
+    if (GdkMonitor* monitor = primaryMonitor())
+        gdk_monitor_get_geometry(monitor, &area);
+    return rectAt(area.x, area.y, area.width, area.height);
+}
+
+RECT GtkHost::workArea()
+{
+    GdkRectangle area{0, 0, 0, 0};
+    if (GdkMonitor* monitor = primaryMonitor())
+        gdk_monitor_get_workarea(monitor, &area);
+    return rectAt(area.x, area.y, area.width, area.height);
+}
+
+std::uint64_t GtkHost::now() { return static_cast<std::uint64_t>(g_get_monotonic_time() / 1000); }
+
+bool GtkHost::waitForEvents(std::uint64_t deadline)
+{
+    std::uint64_t before = deliveries;
+    while (deliveries == before) {
+        guint timeout = 0;
+        bool timedOut = false;
+        if (deadline != UINT64_MAX) {
+            std::uint64_t time = now();
+            if (time >= deadline) {
+                pollEvents();
+                return true;
+            }
+            timeout = g_timeout_add(static_cast<guint>(std::min<std::uint64_t>(deadline - time, G_MAXUINT)),
+                                    onTimeout, &timedOut);
+        }
+        g_main_context_iteration(nullptr, TRUE);
+        if (timeout != 0 && !timedOut)
+            g_source_remove(timeout);
+    }
+    return true;
+}
+
+void GtkHost::pollEvents()
+{
+    // Bounded, so that sources that are always ready cannot hold the caller here.
+    for (int i = 0; i < 1000 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+}
+
+bool GtkHost::noteKey(guint16 keycode, bool down)
+{
+    if (!down) {
+        keysDown.erase(keycode);
+        return false;
+    }
+    return !keysDown.insert(keycode).second;
+}
+
+bool GtkHost::chooseFileToOpen(HWND owner, const std::u16string& title, const std::u16string& filterName,
+                               const std::u16string& pattern, std::u16string& chosenPath)
+{
+    // A pointer grab would keep the dialog from its input.
+    releaseGrab();
+    HostWindow* ownerWindow = find(owner);
+    GtkWindow* parent = ownerWindow != nullptr ? GTK_WINDOW(ownerWindow->window) : nullptr;
+    OpenDialogRequest request{utf8FromUtf16(title), utf8FromUtf16(filterName), utf8FromUtf16(pattern), workArea()};
+    std::string chosen;
+    bool accepted = runOpenDialog(parent, request, chosen);
+    // The keys that closed the dialog were pressed inside it.
+    forgetKeys();
+    if (!accepted)
+        return false;
+    chosenPath = utf16FromUtf8(chosen);
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<Host> openDisplayHost(int& argc, char**& argv)
+{
+    // X11 places windows where the platform says; Wayland cannot, so it is the fallback.
+    gdk_set_allowed_backends("x11,*");
+    if (!gtk_init_check(&argc, &argv))
+        return nullptr;
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr)
+        return nullptr;
+    return std::make_unique<GtkHost>(display);
+}
+
+} // namespace platform::gtk
