@@ -362,8 +362,9 @@ void drawCube(Image& image, int left, int top, int size, int depth, const Glyph&
         image.set(left + j, frontTop - j, white);
         image.set(left + j + size - 1, frontTop - j, grey);
     }
-    for (int x = left; x < left + size; ++x) // front edge of the top
-        image.set(x, frontTop - 1 + (depth == 0 ? 1 : 0), white);
+    if (depth >= 2) // the top's front edge catches the light
+        for (int x = left + 1; x < left + size; ++x)
+            image.set(x, frontTop - 1, white);
     for (int k = 1; k <= depth; ++k) // side face, column left + size - 1 + k
         for (int y = frontTop - k; y < frontTop - k + size; ++y)
             image.set(left + size - 1 + k, y, black);
@@ -404,9 +405,9 @@ Image iconImage(int size)
         Glyph a{3, 5, {".Y.", "Y.Y", "YYY", "Y.Y", "Y.Y"}};
         Glyph t{3, 5, {"YYY", ".Y.", ".Y.", ".Y.", ".Y."}};
         Glyph l{3, 5, {"Y..", "Y..", "Y..", "Y..", "YYY"}};
-        drawCube(image, 4, 0, 6, 1, t);
-        drawCube(image, 1, 8, 6, 1, a);
-        drawCube(image, 8, 8, 6, 1, l);
+        drawCube(image, 4, 1, 6, 2, t);
+        drawCube(image, 0, 8, 6, 2, a);
+        drawCube(image, 8, 8, 6, 2, l);
     }
     return image;
 }
