@@ -109,30 +109,30 @@ std::vector<std::string> StatementLog::take()
 
 ForeignLock::ForeignLock(const std::string& path)
 {
+    // A fresh process, not a fork of this one: it must share no SQLite state with us.
     int ready[2];
     int hold[2];
-    if (pipe(ready) != 0 || pipe(hold) != 0)
+    if (pipe(ready) != 0)
         return;
+    if (pipe(hold) != 0) {
+        close(ready[0]);
+        close(ready[1]);
+        return;
+    }
     child = fork();
     if (child == 0) {
-        close(ready[0]);
-        close(hold[1]);
-        sqlite3* connection = nullptr;
-        char answer = 0;
-        if (sqlite3_open(path.c_str(), &connection) == SQLITE_OK &&
-            sqlite3_exec(connection, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK)
-            answer = 1;
-        if (write(ready[1], &answer, 1) != 1)
-            _exit(1);
-        while (read(hold[0], &answer, 1) > 0) {
-        }
-        _exit(0);
+        dup2(hold[0], STDIN_FILENO);
+        dup2(ready[1], STDOUT_FILENO);
+        for (const int descriptor : {ready[0], ready[1], hold[0], hold[1]})
+            close(descriptor);
+        execl(QUORBELIX_LOCK_HOLDER, QUORBELIX_LOCK_HOLDER, path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
     close(ready[1]);
     close(hold[0]);
     release = hold[1];
     char answer = 0;
-    locked = child > 0 && read(ready[0], &answer, 1) == 1 && answer == 1;
+    locked = child > 0 && read(ready[0], &answer, 1) == 1 && answer == '1';
     close(ready[0]);
 }
 

@@ -54,7 +54,7 @@ private:
     std::vector<std::string> texts;
 };
 
-// A child process holding an exclusive lock on a database until destroyed.
+// Another process holding an exclusive lock on a database until destroyed.
 class ForeignLock {
 public:
     explicit ForeignLock(const std::string& path);
