@@ -17,6 +17,7 @@
 #include "host/gtk/file_chooser.h"
 #include "host/gtk/input_translation.h"
 #include "host/gtk/text_conversion.h"
+#include "host/gtk/window_icons.h"
 #include "windows.h"
 
 #include <algorithm>
@@ -298,6 +299,16 @@ gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data)
     return TRUE; // the window goes when the core destroys it, if it does
 }
 
+// Something outside destroyed the X window (xkill, `xdotool windowclose`): the
+// program hears it as the close box; the GtkWindow stays until the core destroys it.
+gboolean onExternalDestroy(GtkWidget*, GdkEvent*, gpointer data)
+{
+    auto* window = static_cast<HostWindow*>(data);
+    window->host->delivered();
+    HostEvents::closeRequested(window->handle);
+    return TRUE;
+}
+
 gboolean onFocus(GtkWidget*, GdkEventFocus* event, gpointer data)
 {
     auto* window = static_cast<HostWindow*>(data);
@@ -359,7 +370,9 @@ void GtkHost::createWindow(HWND handle, HostWindowKind kind, const RECT& screenR
     window->handle = handle;
     window->kind = kind;
     window->rect = screenRect;
+    // A reference of our own keeps the widget valid until destroyWindow, whatever GTK does.
     window->window = gtk_window_new(kind == HostWindowKind::popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+    g_object_ref(window->window);
     window->area = gtk_drawing_area_new();
     gtk_container_add(GTK_CONTAINER(window->window), window->area);
     gtk_widget_add_events(window->area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
@@ -390,6 +403,7 @@ void GtkHost::createWindow(HWND handle, HostWindowKind kind, const RECT& screenR
     g_signal_connect(window->window, "configure-event", G_CALLBACK(onConfigure), window);
     g_signal_connect(window->window, "window-state-event", G_CALLBACK(onWindowState), window);
     g_signal_connect(window->window, "delete-event", G_CALLBACK(onDelete), window);
+    g_signal_connect(window->window, "destroy-event", G_CALLBACK(onExternalDestroy), window);
     g_signal_connect(window->window, "focus-in-event", G_CALLBACK(onFocus), window);
     g_signal_connect(window->window, "focus-out-event", G_CALLBACK(onFocus), window);
     g_signal_connect(window->window, "notify::scale-factor", G_CALLBACK(onScaleFactor), window);
@@ -409,6 +423,7 @@ void GtkHost::destroyWindow(HWND handle)
     g_signal_handlers_disconnect_by_data(window->area, window);
     g_signal_handlers_disconnect_by_data(window->window, window);
     gtk_widget_destroy(window->window);
+    g_object_unref(window->window);
     if (window->backing != nullptr)
         cairo_surface_destroy(window->backing);
     windows.erase(found);
@@ -477,7 +492,27 @@ void GtkHost::setTitle(HWND handle, const std::u16string& title)
         gtk_window_set_title(GTK_WINDOW(window->window), utf8FromUtf16(title).c_str());
 }
 
-void GtkHost::setIcons(HWND, HICON, HICON) {}
+void GtkHost::setIcons(HWND handle, HICON large, HICON small)
+{
+    HostWindow* window = find(handle);
+    if (window == nullptr)
+        return;
+    if (small == nullptr)
+        small = large;
+    if (large == nullptr)
+        large = small;
+    // The window manager picks among these sizes (taskbar, switcher, title bar).
+    const struct {
+        HICON icon;
+        int size;
+    } wanted[] = {{small, 16}, {large, 32}, {large, 64}};
+    GList* pixbufs = nullptr;
+    for (const auto& entry : wanted)
+        if (GdkPixbuf* pixbuf = entry.icon != nullptr ? pixbufFromIcon(entry.icon, entry.size) : nullptr)
+            pixbufs = g_list_append(pixbufs, pixbuf);
+    gtk_window_set_icon_list(GTK_WINDOW(window->window), pixbufs);
+    g_list_free_full(pixbufs, g_object_unref);
+}
 
 void GtkHost::present(HWND handle, cairo_surface_t* backing, const RECT& dirty)
 {

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The smoke test of the GTK host. Starts an Xvfb of its own, runs the demo on it
+# and drives it with xdotool: a click, keys, the wheel, a resize and the close
+# box. Checks what the demo prints, and pixels of screenshots, which stay in the
+# artefact folder. Exits 77 (skipped) when a tool it needs is not installed.
+# Usage: run-smoke.sh <demo> <close helper> <artefact folder> <GDK scale>
+set -euo pipefail
+
+demo=$1
+closer=$2
+artifacts=$3
+scale=${4:-1}
+run=gtk-scale$scale
+
+for tool in Xvfb xdotool import convert; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorbelix-smoke.XXXXXX")
+xvfb=
+program=
+cleanup() {
+    local status=$?
+    trap - EXIT INT TERM
+    if [ -n "$program" ] && kill -0 "$program" 2>/dev/null; then
+        kill "$program" 2>/dev/null || true
+        wait "$program" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    fi
+    if [ "$status" -ne 0 ]; then
+        echo "--- what the demo printed:"
+        cat "$work/out" 2>/dev/null || true
+        echo "--- its standard error:"
+        tail -n 40 "$work/err" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# Polls for a condition; gives up after 15 s, or at once when a process it
+# depends on has died.
+wait_until() {
+    local what=$1
+    shift
+    for _ in $(seq 150); do
+        if "$@"; then
+            return 0
+        fi
+        if [ -n "$program" ] && ! kill -0 "$program" 2>/dev/null && ! printed "exit 0"; then
+            fail "the demo ended while waiting for $what"
+        fi
+        sleep 0.1
+    done
+    fail "gave up waiting for $what"
+}
+
+printed() { grep -qxF -- "$1" "$work/out"; }
+expect_printed() { wait_until "the demo to print '$1'" printed "$1"; }
+
+# Pixels are addressed in logical units; the screen has `scale` pixels for each.
+pixel() { convert "$1" -format "%[hex:u.p{$(($2 * scale + ${4:-0})),$(($3 * scale + ${4:-0}))}]" info:; }
+shot_matches() {
+    import -window root "$1"
+    [ "$(pixel "$1" "$2" "$3")" = "$4" ]
+}
+# expect_colour <shot> <x> <y> <RRGGBB>: the screen shows the colour at (x, y),
+# within the time it takes to present. The last screenshot is kept.
+expect_colour() {
+    local file="$artifacts/$run-$1.png"
+    wait_until "colour $4 at ($2, $3) in $file" shot_matches "$file" "$2" "$3" "$4"
+}
+
+mkdir -p "$artifacts" "$work/home" "$work/config" "$work/cache" "$work/data" "$work/runtime"
+chmod 700 "$work/runtime"
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
+export XDG_RUNTIME_DIR=$work/runtime GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 GDK_BACKEND=x11
+export FONTCONFIG_FILE=${FONTCONFIG_FILE:-$(cd "$(dirname "$0")/.." && pwd)/fonts.conf}
+unset WAYLAND_DISPLAY
+# GTK keeps some allocations for the life of the process; the leak checker of a
+# sanitizer build is told about them, on top of the project's own list.
+if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
+    cat "${BASH_REMATCH[1]}" "$(dirname "$0")/gtk-leak-suppressions.txt" >"$work/leaks.txt"
+    export LSAN_OPTIONS="${LSAN_OPTIONS}:suppressions=$work/leaks.txt"
+fi
+
+# Xvfb picks a free display number itself and writes it to fd 3 once it is ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+xvfb_ready() {
+    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    [ -s "$work/display" ]
+}
+wait_until "Xvfb" xvfb_ready
+export DISPLAY=:$(head -n 1 "$work/display")
+
+# The demo's layout: its frame's client area at (40, 40), 400 by 300; the canvas
+# at (20, 20) in it; the image, 48 by 48 with a one-pixel black frame, at (8, 40)
+# in the canvas.
+frame_x=40 frame_y=40
+image_x=$((frame_x + 20 + 8)) image_y=$((frame_y + 20 + 40))
+centre_x=$((image_x + 24)) centre_y=$((image_y + 24))
+
+GDK_SCALE=$scale "$demo" >"$work/out" 2>"$work/err" &
+program=$!
+expect_printed "ready"
+expect_printed "size 400 300"
+expect_printed "paint"
+window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Quorbelix smoke$' | head -n 1) || true
+[ -n "$window" ] || fail "no window titled 'Quorbelix smoke' appeared"
+
+# The drawing reached the screen, at its place and sharp: the image's frame pixel
+# covers exactly `scale` screen pixels, and the fill starts right after it.
+expect_colour start "$centre_x" "$centre_y" 0078D7
+[ "$(pixel "$artifacts/$run-start.png" "$image_x" "$image_y" $((scale - 1)))" = 000000 ] ||
+    fail "the image's frame is not at ($image_x, $image_y)"
+[ "$(pixel "$artifacts/$run-start.png" "$((image_x + 1))" "$((image_y + 1))")" = 0078D7 ] ||
+    fail "the image's fill does not start at ($((image_x + 1)), $((image_y + 1)))"
+
+# xdotool speaks screen pixels.
+xdotool mousemove $(((frame_x + 20 + 150) * scale)) $(((frame_y + 20 + 60) * scale)) click 1
+expect_printed "click 150 60"
+expect_colour clicked "$centre_x" "$centre_y" E65000
+
+xdotool key a
+expect_printed "keydown 0x41"
+expect_printed "char 97"
+xdotool key shift+b
+expect_printed "char 66"
+xdotool key Return
+expect_printed "keydown 0x0D"
+expect_printed "char 13"
+
+xdotool click 5
+expect_printed "wheel -120"
+xdotool click 4
+expect_printed "wheel 120"
+
+xdotool windowsize "$window" $((440 * scale)) $((320 * scale))
+expect_printed "size 440 320"
+
+"$closer" "$window"
+expect_printed "close"
+expect_printed "destroy"
+expect_printed "exit 0"
+status=0
+wait "$program" || status=$?
+program=
+[ "$status" -eq 0 ] || fail "the demo exited with $status"
+echo "passed: $run (screenshots in $artifacts)"

@@ -1,0 +1,207 @@
+// The platform layer's own demo: a top-level window with a child that draws a
+// line of text and an image, and reacts to clicks, keys and the wheel. Every
+// message it cares about is printed on stdout, one line each, so that the smoke
+// test can follow it; run by hand it is a small window to click and type into.
+#include "windows.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The test finds the window at this place and these colours in a screenshot.
+constexpr int frameX = 40, frameY = 40, frameWidth = 400, frameHeight = 300;
+constexpr int canvasX = 20, canvasY = 20;
+constexpr int imageX = 8, imageY = 40, imageSize = 48;
+constexpr COLORREF imageColour = RGB(0, 120, 215);
+constexpr COLORREF clickedColour = RGB(230, 80, 0);
+
+HWND canvas = nullptr;
+HBITMAP image = nullptr;
+std::u16string lastEvent = u"Click the square, type a key, turn the wheel.";
+
+void say(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::vprintf(format, arguments);
+    va_end(arguments);
+    std::putchar('\n');
+    std::fflush(stdout);
+}
+
+void showEvent(const char* text)
+{
+    lastEvent.assign(text, text + std::char_traits<char>::length(text));
+    InvalidateRect(canvas, nullptr, FALSE);
+}
+
+// A 32-bit top-down image of one colour with a black frame, drawn by hand so that
+// the screen shows exactly these pixels.
+HBITMAP makeImage(COLORREF colour)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = imageSize;
+    info.bmiHeader.biHeight = -imageSize;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr || bits == nullptr)
+        return bitmap;
+    auto* pixels = static_cast<DWORD*>(bits);
+    DWORD fill = 0xFF000000u | (DWORD(GetRValue(colour)) << 16) | (DWORD(GetGValue(colour)) << 8) | GetBValue(colour);
+    for (int y = 0; y < imageSize; ++y)
+        for (int x = 0; x < imageSize; ++x) {
+            bool edge = x == 0 || y == 0 || x == imageSize - 1 || y == imageSize - 1;
+            pixels[y * imageSize + x] = edge ? 0xFF000000u : fill;
+        }
+    return bitmap;
+}
+
+void setImage(COLORREF colour)
+{
+    if (image != nullptr)
+        DeleteObject(image);
+    image = makeImage(colour);
+}
+
+void paintCanvas(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    const char16_t greeting[] = u"Hello from the platform layer";
+    TextOutW(dc, 8, 8, greeting, static_cast<int>(std::char_traits<char16_t>::length(greeting)));
+    TextOutW(dc, imageX + imageSize + 8, imageY + 16, lastEvent.c_str(), static_cast<int>(lastEvent.size()));
+    SelectObject(dc, oldFont);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ oldBitmap = SelectObject(memory, image);
+    BitBlt(dc, imageX, imageY, imageSize, imageSize, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, oldBitmap);
+    DeleteDC(memory);
+    EndPaint(window, &paint);
+    say("paint");
+}
+
+bool reportWheel(UINT message, WPARAM wParam)
+{
+    if (message != WM_MOUSEWHEEL)
+        return false;
+    char text[64];
+    std::snprintf(text, sizeof text, "wheel %d", GET_WHEEL_DELTA_WPARAM(wParam));
+    say("%s", text);
+    showEvent(text);
+    return true;
+}
+
+LRESULT CALLBACK canvasProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    char text[64];
+    switch (message) {
+    case WM_PAINT:
+        paintCanvas(window);
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetFocus(window);
+        setImage(clickedColour);
+        std::snprintf(text, sizeof text, "click %d %d", GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        say("%s", text);
+        showEvent(text);
+        return 0;
+    case WM_KEYDOWN:
+        std::snprintf(text, sizeof text, "keydown 0x%02X", static_cast<unsigned>(wParam));
+        say("%s", text);
+        showEvent(text);
+        return 0;
+    case WM_CHAR:
+        std::snprintf(text, sizeof text, "char %u", static_cast<unsigned>(wParam));
+        say("%s", text);
+        return 0;
+    default:
+        if (reportWheel(message, wParam))
+            return 0;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE:
+        say("size %u %u", LOWORD(lParam), HIWORD(lParam));
+        if (canvas != nullptr)
+            MoveWindow(canvas, canvasX, canvasY, LOWORD(lParam) > 2 * canvasX ? LOWORD(lParam) - 2 * canvasX : 0,
+                       HIWORD(lParam) > 2 * canvasY ? HIWORD(lParam) - 2 * canvasY : 0, TRUE);
+        return 0;
+    case WM_SETFOCUS:
+        if (canvas != nullptr)
+            SetFocus(canvas);
+        return 0;
+    case WM_CLOSE:
+        say("close");
+        break;
+    case WM_DESTROY:
+        say("destroy");
+        PostQuitMessage(0);
+        return 0;
+    default:
+        if (reportWheel(message, wParam))
+            return 0;
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+ATOM registerClass(HINSTANCE instance, LPCWSTR name, WNDPROC procedure)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    windowClass.lpszClassName = name;
+    return RegisterClassExW(&windowClass);
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand)
+{
+    if (registerClass(instance, u"SmokeFrame", frameProcedure) == 0 ||
+        registerClass(instance, u"SmokeCanvas", canvasProcedure) == 0) {
+        say("cannot register the window classes");
+        return 2;
+    }
+    setImage(imageColour);
+    HWND frame = CreateWindowExW(0, u"SmokeFrame", u"Quorbelix smoke", WS_OVERLAPPEDWINDOW, frameX, frameY,
+                                 frameWidth, frameHeight, nullptr, nullptr, instance, nullptr);
+    if (frame != nullptr)
+        canvas = CreateWindowExW(0, u"SmokeCanvas", u"", WS_CHILD | WS_VISIBLE, canvasX, canvasY,
+                                 frameWidth - 2 * canvasX, frameHeight - 2 * canvasY, frame, nullptr, instance, nullptr);
+    if (frame == nullptr || canvas == nullptr) {
+        say("cannot create the windows");
+        return 2;
+    }
+    ShowWindow(frame, showCommand);
+    UpdateWindow(frame);
+    say("ready");
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    DeleteObject(image);
+    say("exit %d", static_cast<int>(message.wParam));
+    return static_cast<int>(message.wParam);
+}
