@@ -8,6 +8,26 @@
 
 namespace platform::gtk {
 
+namespace {
+
+struct Placement {
+    RECT workArea;
+    int width, height;
+};
+
+// The chooser sizes itself from its contents when it maps, larger than a small
+// screen; this puts it back to the size asked for, in the middle of the work area.
+void onDialogMap(GtkWidget* dialog, gpointer data)
+{
+    const auto* placement = static_cast<const Placement*>(data);
+    gtk_window_resize(GTK_WINDOW(dialog), placement->width, placement->height);
+    gtk_window_move(GTK_WINDOW(dialog),
+                    (placement->workArea.left + placement->workArea.right - placement->width) / 2,
+                    (placement->workArea.top + placement->workArea.bottom - placement->height) / 2);
+}
+
+} // namespace
+
 bool runOpenDialog(GtkWindow* parent, const OpenDialogRequest& request, std::string& chosenUtf8)
 {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(request.title.empty() ? "Open" : request.title.c_str(), parent,
@@ -17,8 +37,6 @@ bool runOpenDialog(GtkWindow* parent, const OpenDialogRequest& request, std::str
     gtk_file_chooser_set_local_only(chooser, TRUE);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-    if (parent != nullptr)
-        gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
 
     std::vector<std::string> patterns = caseInsensitivePatterns(request.pattern);
     if (!patterns.empty()) {
@@ -33,12 +51,14 @@ bool runOpenDialog(GtkWindow* parent, const OpenDialogRequest& request, std::str
     gtk_file_filter_add_pattern(all, "*");
     gtk_file_chooser_add_filter(chooser, all);
 
-    // Without a window manager the chooser would open larger than a small screen.
-    LONG width = request.workArea.right - request.workArea.left;
-    LONG height = request.workArea.bottom - request.workArea.top;
-    if (width > 0 && height > 0)
-        gtk_window_set_default_size(GTK_WINDOW(dialog), std::min<LONG>(800, width * 9 / 10),
-                                    std::min<LONG>(560, height * 9 / 10));
+    LONG areaWidth = request.workArea.right - request.workArea.left;
+    LONG areaHeight = request.workArea.bottom - request.workArea.top;
+    Placement placement{request.workArea, static_cast<int>(std::min<LONG>(800, areaWidth * 9 / 10)),
+                        static_cast<int>(std::min<LONG>(560, areaHeight * 9 / 10))};
+    if (placement.width > 0 && placement.height > 0) {
+        gtk_window_set_default_size(GTK_WINDOW(dialog), placement.width, placement.height);
+        g_signal_connect_after(dialog, "map", G_CALLBACK(onDialogMap), &placement);
+    }
 
     bool accepted = false;
     if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
