@@ -44,6 +44,9 @@ using LPWSTR = WCHAR*;
 using LPCWSTR = const WCHAR*;
 using LPVOID = void*;
 using LPCVOID = const void*;
+using LPINT = int*;
+using LPDWORD = DWORD*;
+using LPBYTE = BYTE*;
 using PVOID = void*;
 
 #ifndef TRUE
