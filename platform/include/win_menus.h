@@ -3,8 +3,8 @@
 // translation of key-down messages into WM_COMMAND.
 // What must hold: every HMENU and HACCEL is checked against its table, so a stale
 // or forged handle fails (null, FALSE, -1) and never reaches freed memory.
-// Narrower than Win32: only plain (not extended) MENU templates and integer resource
-// ids load; drawing menus is the popup window's business, not these objects'.
+// Narrower than Win32: only plain (not extended) MENU templates load; drawing menus
+// is the popup window's business, not these objects'.
 #pragma once
 
 #include "win_types.h"

@@ -45,8 +45,6 @@ bool keyIsDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 HACCEL WINAPI LoadAcceleratorsW(HINSTANCE module, LPCWSTR name)
 {
-    if (!IS_INTRESOURCE(name))
-        return nullptr;
     HRSRC resource = FindResourceW(module, name, MAKEINTRESOURCEW(platform::acceleratorResourceType));
     if (resource == nullptr)
         return nullptr;

@@ -75,8 +75,6 @@ HMENU loadMenuTemplate(const BYTE* bytes, std::size_t size)
 
 HMENU WINAPI LoadMenuW(HINSTANCE module, LPCWSTR name)
 {
-    if (!IS_INTRESOURCE(name))
-        return nullptr;
     HRSRC resource = FindResourceW(module, name, MAKEINTRESOURCEW(platform::menuResourceType));
     if (resource == nullptr)
         return nullptr;

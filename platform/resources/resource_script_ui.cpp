@@ -115,10 +115,11 @@ void appendIdentity(std::string& out, const char* indent, std::span<const XmlAtt
 // other contents.
 using StoreKey = std::tuple<HINSTANCE, WORD, WORD, WORD>;
 
+// Never destroyed: the resource table may be read until the very end of the process.
 std::map<StoreKey, std::vector<std::unique_ptr<const std::vector<BYTE>>>>& compiledStore()
 {
-    static std::map<StoreKey, std::vector<std::unique_ptr<const std::vector<BYTE>>>> store;
-    return store;
+    static auto* store = new std::map<StoreKey, std::vector<std::unique_ptr<const std::vector<BYTE>>>>;
+    return *store;
 }
 
 void addCompiled(HINSTANCE module, WORD type, WORD id, WORD language, std::vector<BYTE> bytes)
