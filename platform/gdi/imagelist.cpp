@@ -281,7 +281,8 @@ BOOL WINAPI ImageList_DrawEx(HIMAGELIST handle, int index, HDC dcHandle, int x, 
         cairo_surface_destroy(mask);
         return TRUE;
     }
-    bool transparent = (list->flags & ILC_MASK) && !(style & ILD_IMAGE);
+    // Images of lists without a mask are opaque, but for the alpha of 32-bit ones.
+    bool transparent = (list->flags & (ILC_MASK | ILC_COLOR32)) && !(style & ILD_IMAGE);
     if (!transparent) {
         cairo_set_source_rgb(cairo, 0, 0, 0);
         cairo_paint(cairo);
