@@ -31,6 +31,8 @@ struct FillCase {
     RECT rect;
 };
 
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
+
 class FillRectTest : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(FillRectTest, FillsExactlyTheRectangleOnEveryScale)
@@ -78,6 +80,8 @@ struct LineCase {
     POINT to;
     std::set<std::pair<int, int>> lit;
 };
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 class LineTest : public ::testing::TestWithParam<LineCase> {};
 

@@ -111,6 +111,8 @@ struct LayoutCase {
     UINT format;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
 class DrawTextLayoutTest : public TextTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 // The ink of every case lies where the flags put the text's box inside the rectangle.
