@@ -88,36 +88,29 @@ TEST(GtkKeyTranslation, SideSpecificModifiersReachMessagesAsTheGenericKey)
 struct CharacterCase {
     UINT virtualKey;
     std::uint32_t unicode;
-    unsigned modifiers;
     char16_t character;
     const char* name;
 };
 
-TEST(GtkKeyTranslation, TypedCharacterFollowsTranslateMessage)
+TEST(GtkKeyTranslation, TypedCharacterIsTheKeysSymbol)
 {
     const CharacterCase cases[] = {
-        {'A', 'a', 0, u'a', "a"},
-        {'A', 'A', modifierShift, u'A', "Shift+a"},
-        {'1', '!', modifierShift, u'!', "Shift+1"},
-        {'A', 'a', modifierControl, 0x01, "Ctrl+A"},
-        {'Z', 'Z', modifierControl | modifierShift, 0x1A, "Ctrl+Shift+Z"},
-        {VK_OEM_4, '[', modifierControl, 0x1B, "Ctrl+["},
-        {VK_OEM_6, ']', modifierControl, 0x1D, "Ctrl+]"},
-        {'1', '1', modifierControl, 0, "Ctrl+1 types nothing"},
-        {'A', 'a', modifierControl | modifierAlt, u'a', "Ctrl+Alt keeps the symbol (AltGr)"},
-        {'A', 'a', modifierAlt, u'a', "Alt+a: the system character"},
-        {VK_RETURN, '\r', 0, u'\r', "Return"},
-        {VK_RETURN, '\r', modifierControl, u'\n', "Ctrl+Return"},
-        {VK_BACK, 0x08, 0, 0x08, "BackSpace"},
-        {VK_TAB, '\t', modifierShift, u'\t', "Shift+Tab"},
-        {VK_ESCAPE, 0x1B, 0, 0x1B, "Escape"},
-        {VK_DELETE, 0x7F, 0, 0, "Delete types nothing"},
-        {VK_HOME, 0, 0, 0, "Home"},
-        {VK_PACKET, 0xE9, 0, u'\u00e9', "e acute"},
-        {VK_PACKET, 0x1F600, 0, 0, "outside 16 bits"},
+        {'A', 'a', u'a', "a"},
+        {'A', 'A', u'A', "Shift+a"},
+        {'1', '!', u'!', "Shift+1"},
+        {VK_OEM_4, '[', u'[', "["},
+        {VK_RETURN, '\r', u'\r', "Return"},
+        {VK_RETURN, 0, u'\r', "KP_Enter, whatever GDK says"},
+        {VK_BACK, 0x08, 0x08, "BackSpace"},
+        {VK_TAB, 0, u'\t', "ISO_Left_Tab (Shift+Tab) has no symbol of its own"},
+        {VK_ESCAPE, 0x1B, 0x1B, "Escape"},
+        {VK_DELETE, 0x7F, 0, "Delete types nothing"},
+        {VK_HOME, 0, 0, "Home"},
+        {VK_PACKET, 0xE9, u'\u00e9', "e acute"},
+        {VK_PACKET, 0x1F600, 0, "outside 16 bits"},
     };
     for (const CharacterCase& c : cases)
-        EXPECT_EQ(typedCharacter(c.virtualKey, c.unicode, c.modifiers), c.character) << c.name;
+        EXPECT_EQ(typedCharacter(c.virtualKey, c.unicode), c.character) << c.name;
 }
 
 TEST(GtkKeyTranslation, ModifierKeysChangeTheStateTheyReportWith)

@@ -369,7 +369,9 @@ TEST_F(IconGroup, SharedIconsAreOneHandleThatSurvivesDestroyIcon)
     EXPECT_EQ(drawnColour(first, 32), RGB(255, 0, 0)) << "LoadIconW gives the system size, 32";
 
     auto own = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(4001), IMAGE_ICON, 16, 16, 0));
-    EXPECT_NE(own, LoadImageW(nullptr, MAKEINTRESOURCEW(4001), IMAGE_ICON, 16, 16, 0)) << "unshared loads are new";
+    auto again = static_cast<HICON>(LoadImageW(nullptr, MAKEINTRESOURCEW(4001), IMAGE_ICON, 16, 16, 0));
+    EXPECT_NE(own, again) << "unshared loads are new";
+    DestroyIcon(again);
     ASSERT_TRUE(DestroyIcon(own));
     EXPECT_FALSE(DestroyIcon(own));
     Canvas canvas(4, 4);

@@ -1,0 +1,329 @@
+// The core's own state: window classes, the window tree, the message queue, focus,
+// capture, timers and paint bookkeeping, shared by the files of platform/core.
+// What must hold: a Window is reached from outside only through the handle table;
+// a destroyed window leaves the table at once and its memory is freed only when the
+// outermost API call returns (ApiScope), so no frame up the stack touches freed memory.
+#pragma once
+
+#include "core/handle_table.h"
+#include "core/host.h"
+#include "gdi/region.h"
+#include "win_kernel.h"
+#include "win_user.h"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::core {
+
+using gdi::Region;
+
+struct WindowClass {
+    std::u16string name;
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC procedure = nullptr;
+    int classExtra = 0;
+    int windowExtra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HICON iconSmall = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    LPCWSTR menuName = nullptr; // an integer resource id or `menuNameText`
+    std::u16string menuNameText;
+    std::vector<BYTE> classBytes;
+    int windowCount = 0;
+    bool registered = true;
+};
+
+struct ScrollBar {
+    int minimum = 0;
+    int maximum = 100;
+    UINT page = 0;
+    int position = 0;
+    int trackPosition = 0;
+    UINT disabledArrows = 0; // ESB_* bits
+};
+
+// What DefWindowProcW's scroll bar tracking is doing (one at a time, with capture).
+struct ScrollTracking {
+    HWND window = nullptr;
+    int bar = SB_VERT;
+    int part = 0;          // ScrollPart
+    bool pressedInside = false;
+    int thumbOffset = 0;   // pointer position minus thumb start when dragging
+    int dragStartPosition = 0;
+    bool repeating = false;
+};
+
+// A top-level window's picture: the backing image and what of it awaits presenting.
+struct Surface {
+    cairo_surface_t* backing = nullptr;
+    int scale = 1;
+    RECT pendingPresent{0, 0, 0, 0}; // window coordinates
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClass> windowClass;
+    WNDPROC procedure = nullptr;
+    HINSTANCE instance = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT_PTR id = 0; // the child id; for other windows the menu value lives in `menu`
+    HMENU menu = nullptr;
+    LONG_PTR userData = 0;
+    std::u16string text;
+    std::vector<BYTE> extraBytes;
+    std::vector<std::pair<std::u16string, HANDLE>> properties;
+
+    // Tree and z-order: `firstChild` is the topmost child; `next` is the sibling below.
+    Window* parent = nullptr; // the desktop for top-level windows; null for the desktop
+    Window* owner = nullptr;
+    Window* firstChild = nullptr;
+    Window* lastChild = nullptr;
+    Window* next = nullptr;
+    Window* previous = nullptr;
+
+    RECT windowRect{0, 0, 0, 0}; // parent-client coordinates (screen for top-level windows)
+    RECT clientRect{0, 0, 0, 0}; // relative to the window's top-left corner
+
+    // Painting: the client update region, and whether the frame needs WM_NCPAINT.
+    Region update;
+    bool erasePending = false;
+    bool framePending = false;
+    bool internalPaint = false;
+    bool inPaintList = false;
+    Window* paintNext = nullptr;
+    Window* paintPrevious = nullptr;
+    bool redrawDisabled = false; // WM_SETREDRAW FALSE
+
+    ScrollBar horizontal;
+    ScrollBar vertical;
+
+    HICON iconBig = nullptr;   // WM_SETICON
+    HICON iconSmall = nullptr;
+    bool messageOnly = false;
+    bool destroying = false;
+    bool announced = false; // its parent was told of its creation (WM_PARENTNOTIFY)
+    bool minimized = false;
+    bool maximized = false;
+    std::unique_ptr<Surface> surface; // top-level and popup windows only
+};
+
+// A hardware event waiting in the queue; routed to a window when it is retrieved,
+// so that capture and focus are those of that moment.
+struct InputEvent {
+    enum class Kind { mouseMove, mouseButton, mouseWheel, key } kind = Kind::mouseMove;
+    HWND topLevel = nullptr;
+    POINT screen{0, 0};
+    MouseButton button = MouseButton::left;
+    bool down = false;
+    int wheelDelta = 0;
+    UINT virtualKey = 0;
+    bool repeat = false;
+    char16_t character = 0;
+    unsigned modifiers = 0;
+    WPARAM mouseKeys = 0; // MK_* state right after the event
+    DWORD time = 0;
+};
+
+// A queue entry of the input queue: raw until routed, then a message.
+struct InputEntry {
+    InputEvent event;
+    std::uint64_t sequence = 0;
+    bool routed = false;
+    MSG message{};
+    char16_t character = 0; // what TranslateMessage makes of a key message
+};
+
+struct Timer {
+    HWND window = nullptr;
+    UINT_PTR id = 0;
+    UINT elapse = 0;
+    TIMERPROC procedure = nullptr;
+    std::uint64_t due = 0;
+    bool system = false; // WM_SYSTIMER (0x0118)
+};
+
+struct LastClick {
+    HWND window = nullptr;
+    MouseButton button = MouseButton::left;
+    bool client = true;
+    POINT screen{0, 0};
+    DWORD time = 0;
+    bool valid = false;
+};
+
+struct MouseTracking {
+    HWND window = nullptr;
+    DWORD flags = 0;
+};
+
+struct State {
+    HandleTable<Window> windows{HandleKind::window};
+    Window* desktop = nullptr;
+    Window* messageRoot = nullptr; // parent of HWND_MESSAGE windows
+    std::vector<std::shared_ptr<WindowClass>> classes;
+    ATOM nextAtom = 0xC000;
+
+    std::deque<MSG> posted;
+    std::deque<InputEntry> input;
+    std::uint64_t nextInputSequence = 1;
+    std::vector<Timer> timers;
+    UINT_PTR nextThreadTimerId = 1;
+    bool quitPending = false;
+    int quitCode = 0;
+
+    Window* paintFirst = nullptr;
+    Window* paintLast = nullptr;
+    std::vector<HWND> presentPending; // top-level windows with pendingPresent
+
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+    HCURSOR cursor = nullptr;
+    POINT cursorPosition{0, 0};
+    LastClick lastClick;
+    MouseTracking mouseTracking;
+    HWND mouseWindow = nullptr; // last window that got a client mouse move (WM_MOUSELEAVE)
+    ScrollTracking scrollTracking;
+
+    BYTE keyState[256]{};      // as of the last retrieved message
+    BYTE asyncKeyState[256]{}; // as of the last host event
+    MSG lastKeyMessage{};
+    char16_t lastKeyCharacter = 0;
+
+    MSG current{}; // the message most recently retrieved (GetMessageTime, GetMessagePos)
+    int sendDepth = 0;
+    int apiDepth = 0;
+    std::vector<std::unique_ptr<Window>> graveyard;
+    int cascadeIndex = 0;
+    int startupShowCommand = -1; // -1: none given
+};
+
+State& state();
+
+// Opens and closes an API call; freed windows are collected when the outermost closes.
+class ApiScope {
+public:
+    ApiScope() { ++state().apiDepth; }
+    ~ApiScope();
+    ApiScope(const ApiScope&) = delete;
+    ApiScope& operator=(const ApiScope&) = delete;
+};
+
+// True on the UI thread; on another sets ERROR_ACCESS_DENIED and returns false.
+bool onUiThread();
+
+// The live window of a handle, or null (with ERROR_INVALID_WINDOW_HANDLE set).
+Window* findWindow(HWND handle);
+// The same without touching the last error.
+Window* lookupWindow(HWND handle);
+
+// Calls the window's procedure (checked: the window must still be live).
+LRESULT callProcedure(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT sendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+
+std::shared_ptr<WindowClass> findClass(LPCWSTR name);
+
+// --- tree and geometry (windows.cpp) ---
+bool isTopLevel(const Window* window); // a child of the desktop
+Window* topLevelOf(Window* window);    // itself for a top-level window; null for the desktop
+bool isVisibleChain(const Window* window);
+bool isEnabledChain(const Window* window);
+bool isDescendant(const Window* ancestor, const Window* window); // true for the window itself
+POINT windowOriginOnScreen(const Window* window);
+POINT clientOriginOnScreen(const Window* window);
+POINT windowOriginInTop(const Window* window); // in the top-level window's coordinates
+POINT clientOriginInTop(const Window* window);
+int clientWidth(const Window* window);
+int clientHeight(const Window* window);
+bool setWindowPosition(Window* window, HWND insertAfter, int x, int y, int width, int height, UINT flags,
+                       bool fromHost);
+void recalculateFrame(Window* window); // SWP_FRAMECHANGED
+DWORD sizeType(const Window* window);
+
+// --- painting (painting.cpp) ---
+enum class ChildMode { byStyle, all, none };
+void invalidate(Window* window, const RECT* clientRect, bool erase, ChildMode children);
+void invalidateFrame(Window* window);
+void invalidateSubtree(Window* window); // whole windows, frames included
+void invalidateInParent(Window* window, const RECT& parentRect);
+void validate(Window* window, const RECT* clientRect, ChildMode children);
+void addToPaintList(Window* window);
+void removeFromPaintList(Window* window);
+bool needsPaint(const Window* window);
+// The window to get WM_PAINT next (parents before their children), or null; windows
+// whose only need is their frame get WM_NCPAINT here and are passed over.
+Window* nextWindowToPaint(HWND filter);
+void markPresent(Window* top, const RECT& windowRectInTop);
+void flushPresents();
+void createSurface(Window* top);
+void releaseSurface(Window* top);
+void forgetWindowDCs(Window* window);
+void updateWindowNow(Window* window, bool children);
+
+// --- queue and input (messages.cpp, input.cpp) ---
+DWORD currentTime();
+std::uint64_t currentTime64();
+void failIdleWait(const char* reason);
+void removeTimersOf(HWND window);
+void removeMessagesOf(HWND window);
+// Routes a raw input entry; false when it produced no message (dropped).
+bool routeInput(InputEntry& entry);
+void applyRetrievedInput(const InputEntry& entry);
+void activateWindow(Window* top, WORD how, bool fromHost);
+void setFocusTo(HWND window);
+void releaseCaptureInternal();
+void onWindowHiding(Window* window);
+void onWindowDestroying(Window* window);
+UINT_PTR setTimerInternal(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure, bool system);
+bool killTimerInternal(HWND window, UINT_PTR id, bool system);
+LPCWSTR standardCursorOf(HCURSOR cursor);
+
+// --- non-client area and scroll bars (nonclient.cpp) ---
+RECT calculateClient(const Window* window, const RECT& windowRectInParent);
+LRESULT nonClientHitTest(Window* window, POINT screen);
+void paintNonClient(Window* window);
+bool hasBorder(const Window* window);
+int edgeWidth(const Window* window); // border plus client edge, each side
+bool scrollBarVisible(const Window* window, int bar);
+void redrawScrollBar(Window* window, int bar);
+LRESULT onNonClientButtonDown(Window* window, WPARAM hit, POINT screen);
+void onScrollTrackingMouse(UINT message, POINT screen);
+void onScrollTrackingTimer(HWND window);
+void cancelScrollTracking(HWND window);
+constexpr UINT_PTR scrollRepeatTimerId = 0xFFFA;
+constexpr UINT WM_SYSTIMER = 0x0118;
+
+// Internal SetWindowPos flags (WM_WINDOWPOSCHANGED): the client did not change size / move.
+constexpr UINT SWP_NOCLIENTSIZE = 0x0800;
+constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
+
+// Rectangle helpers.
+inline bool emptyRect(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+inline RECT intersectRects(const RECT& a, const RECT& b) { return gdi::intersection(a, b); }
+inline RECT offsetBy(RECT rect, LONG dx, LONG dy) { return gdi::offsetRect(rect, dx, dy); }
+inline bool containsPoint(const RECT& rect, POINT point)
+{
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+inline RECT unionRects(const RECT& a, const RECT& b)
+{
+    if (emptyRect(a))
+        return b;
+    if (emptyRect(b))
+        return a;
+    return RECT{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+                a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
+} // namespace platform::core

@@ -1,0 +1,280 @@
+// DefWindowProcW: what a window does with the messages its procedure leaves —
+// text, close, painting and erasing, the frame (borders, scroll bars), cursor,
+// activation, focus on activation, wheel and context menu passed to the parent,
+// system keys, size and move notifications after WM_WINDOWPOSCHANGED.
+#include "core/core_internal.h"
+
+#include "win_gdi.h"
+#include "win_resources.h"
+#include "win_system.h"
+
+#include <algorithm>
+
+namespace platform::core {
+
+namespace {
+
+HBRUSH brushOf(HBRUSH brush)
+{
+    // A class brush may be a system colour index plus one.
+    auto value = reinterpret_cast<ULONG_PTR>(brush);
+    if (value != 0 && value <= COLOR_MENUBAR + 1)
+        return GetSysColorBrush(static_cast<int>(value - 1));
+    return brush;
+}
+
+LRESULT onEraseBackground(Window* window, HDC dc)
+{
+    HBRUSH brush = window->windowClass != nullptr ? brushOf(window->windowClass->background) : nullptr;
+    if (brush == nullptr || dc == nullptr)
+        return 0;
+    RECT client{0, 0, clientWidth(window), clientHeight(window)};
+    FillRect(dc, &client, brush);
+    return 1;
+}
+
+LRESULT onSetText(Window* window, LPCWSTR text)
+{
+    window->text = text != nullptr ? std::u16string(text) : std::u16string();
+    if (isTopLevel(window) && !window->messageOnly)
+        if (Host* host = currentHost())
+            host->setTitle(window->handle, window->text);
+    return TRUE;
+}
+
+LRESULT onGetText(Window* window, WPARAM size, LPWSTR buffer)
+{
+    if (buffer == nullptr || size == 0)
+        return 0;
+    std::size_t count = std::min<std::size_t>(window->text.size(), size - 1);
+    window->text.copy(buffer, count);
+    buffer[count] = 0;
+    return static_cast<LRESULT>(count);
+}
+
+LRESULT onSetCursor(Window* window, WPARAM wParam, LPARAM lParam)
+{
+    if ((window->style & WS_CHILD) && window->parent != nullptr) {
+        HWND handle = window->handle;
+        if (sendMessage(window->parent->handle, WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        if ((window = lookupWindow(handle)) == nullptr)
+            return TRUE;
+    }
+    auto hit = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
+    if (hit == HTCLIENT) {
+        HCURSOR cursor = window->windowClass != nullptr ? window->windowClass->cursor : nullptr;
+        if (cursor != nullptr) {
+            SetCursor(cursor);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    if (hit == HTERROR)
+        return FALSE;
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    return FALSE;
+}
+
+LRESULT onWindowPositionChanged(Window* window, const WINDOWPOS* position)
+{
+    if (position == nullptr)
+        return 0;
+    HWND handle = window->handle;
+    if (!(position->flags & SWP_NOCLIENTMOVE)) {
+        int x = window->windowRect.left + window->clientRect.left;
+        int y = window->windowRect.top + window->clientRect.top;
+        sendMessage(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
+        if ((window = lookupWindow(handle)) == nullptr)
+            return 0;
+    }
+    if (!(position->flags & SWP_NOCLIENTSIZE))
+        sendMessage(handle, WM_SIZE, sizeType(window),
+                    MAKELPARAM(static_cast<WORD>(clientWidth(window)), static_cast<WORD>(clientHeight(window))));
+    return 0;
+}
+
+HWND topLevelHandle(Window* window)
+{
+    Window* top = topLevelOf(window);
+    return top != nullptr ? top->handle : nullptr;
+}
+
+UINT lastSystemKeyDown = 0;
+
+LRESULT onControlColour(UINT message, HDC dc)
+{
+    bool windowColoured = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+    int background = windowColoured ? COLOR_WINDOW : COLOR_3DFACE;
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(background));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
+}
+
+} // namespace
+
+} // namespace platform::core
+
+using namespace platform;
+using namespace platform::core;
+
+LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!onUiThread())
+        return 0;
+    Window* window = lookupWindow(handle);
+    if (window == nullptr)
+        return 0;
+    ApiScope scope;
+    switch (message) {
+    case WM_NCCREATE: {
+        auto create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName))
+            onSetText(window, create->lpszName);
+        return TRUE;
+    }
+    case WM_NCCALCSIZE:
+        if (lParam == 0)
+            return 0;
+        if (wParam) {
+            auto params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+            params->rgrc[0] = calculateClient(window, params->rgrc[0]);
+        } else {
+            auto rect = reinterpret_cast<RECT*>(lParam);
+            *rect = calculateClient(window, *rect);
+        }
+        return 0;
+    case WM_NCHITTEST: return nonClientHitTest(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCPAINT: paintNonClient(window); return 0;
+    case WM_NCACTIVATE: return TRUE;
+    case WM_ERASEBKGND: return onEraseBackground(window, reinterpret_cast<HDC>(wParam));
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        if (BeginPaint(handle, &paint) != nullptr)
+            EndPaint(handle, &paint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+    case WM_PRINT: return 0;
+    case WM_SETTEXT: return onSetText(window, reinterpret_cast<LPCWSTR>(lParam));
+    case WM_GETTEXT: return onGetText(window, wParam, reinterpret_cast<LPWSTR>(lParam));
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
+    case WM_CLOSE: DestroyWindow(handle); return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE: sendMessage(handle, WM_CLOSE, 0, 0); break;
+        case SC_MINIMIZE: ShowWindow(handle, SW_MINIMIZE); break;
+        case SC_MAXIMIZE: ShowWindow(handle, SW_MAXIMIZE); break;
+        case SC_RESTORE: ShowWindow(handle, SW_RESTORE); break;
+        default: break; // no menu bar, system menu or move/size loop of our own
+        }
+        return 0;
+    case WM_SETCURSOR: return onSetCursor(window, wParam, lParam);
+    case WM_MOUSEACTIVATE:
+        if ((window->style & WS_CHILD) && window->parent != nullptr) {
+            LRESULT answer = sendMessage(window->parent->handle, WM_MOUSEACTIVATE, wParam, lParam);
+            if (answer != 0)
+                return answer;
+        }
+        return MA_ACTIVATE;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0)
+            SetFocus(handle);
+        return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case WM_CONTEXTMENU:
+        if ((window->style & WS_CHILD) && window->parent != nullptr)
+            return sendMessage(window->parent->handle, message, wParam, lParam);
+        return 0;
+    case WM_WINDOWPOSCHANGED: return onWindowPositionChanged(window, reinterpret_cast<const WINDOWPOS*>(lParam));
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
+            return onNonClientButtonDown(window, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_SYSTIMER:
+        if (wParam == scrollRepeatTimerId)
+            onScrollTrackingTimer(handle);
+        return 0;
+    case WM_CANCELMODE:
+        if (state().scrollTracking.window == handle) {
+            cancelScrollTracking(handle);
+            killTimerInternal(handle, scrollRepeatTimerId, true);
+        }
+        if (GetCapture() == handle)
+            ReleaseCapture();
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (state().scrollTracking.window == handle && reinterpret_cast<HWND>(lParam) != handle) {
+            cancelScrollTracking(handle);
+            killTimerInternal(handle, scrollRepeatTimerId, true);
+            redrawScrollBar(window, SB_VERT);
+            redrawScrollBar(window, SB_HORZ);
+        }
+        return 0;
+    case WM_SYSKEYDOWN:
+        lastSystemKeyDown = static_cast<UINT>(wParam);
+        if (wParam == VK_F4 && (lParam & (1 << 29)))
+            if (HWND top = topLevelHandle(window))
+                sendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_KEYDOWN: lastSystemKeyDown = 0; return 0;
+    case WM_SYSKEYUP:
+        // Alt or F10 pressed and released alone asks for the menu.
+        if ((wParam == VK_MENU || wParam == VK_F10) && lastSystemKeyDown == wParam) {
+            lastSystemKeyDown = 0;
+            if (HWND top = topLevelHandle(window))
+                sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        lastSystemKeyDown = 0;
+        if (lParam & (1 << 29))
+            if (HWND top = topLevelHandle(window))
+                sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: return onControlColour(message, reinterpret_cast<HDC>(wParam));
+    case WM_SETREDRAW:
+        window->redrawDisabled = wParam == 0;
+        return 0;
+    case WM_SETICON: {
+        HICON previous = wParam == ICON_BIG ? window->iconBig : window->iconSmall;
+        if (wParam == ICON_BIG)
+            window->iconBig = reinterpret_cast<HICON>(lParam);
+        else
+            window->iconSmall = reinterpret_cast<HICON>(lParam);
+        if (isTopLevel(window) && !window->messageOnly)
+            if (Host* host = currentHost())
+                host->setIcons(handle, window->iconBig, window->iconSmall);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON: return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? window->iconBig : window->iconSmall);
+    case WM_CHANGEUISTATE:
+        if ((window->style & WS_CHILD) && window->parent != nullptr)
+            return sendMessage(window->parent->handle, message, wParam, lParam);
+        sendMessage(handle, WM_UPDATEUISTATE, wParam, lParam);
+        return 0;
+    case WM_UPDATEUISTATE: {
+        std::vector<HWND> children;
+        for (Window* child = window->firstChild; child != nullptr; child = child->next)
+            children.push_back(child->handle);
+        for (HWND child : children)
+            sendMessage(child, WM_UPDATEUISTATE, wParam, lParam);
+        return 0;
+    }
+    case WM_QUERYUISTATE: return 0;
+    case WM_NOTIFYFORMAT: return NFR_UNICODE;
+    case WM_QUERYENDSESSION:
+    case WM_QUERYOPEN: return TRUE;
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM: return -1;
+    default: return 0;
+    }
+}

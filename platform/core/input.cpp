@@ -1,0 +1,981 @@
+// Input: the host's events enter the queue raw and are routed when retrieved —
+// mouse by capture or by hit-testing the tree (WM_NCHITTEST, WM_SETCURSOR,
+// WM_MOUSEACTIVATE, double clicks), wheel and keys to the focus window — plus key
+// state, focus, activation, capture, cursor, mouse tracking and the caret's state.
+//
+// Call flow:
+//   HostEvents::mouseButton -> queue -> takeMessage -> routeInput -> routeMouse
+//     -> hitTest (WM_NCHITTEST) -> WM_SETCURSOR -> WM_MOUSEACTIVATE -> WM_xBUTTONDOWN/DBLCLK
+//   SetFocus -> activateWindow (WM_NCACTIVATE, WM_ACTIVATE) -> setFocusTo (WM_KILLFOCUS, WM_SETFOCUS)
+// Invariant: disabled windows (or windows of a disabled top-level window) get no
+// mouse or key messages; the key state read by GetKeyState is that of the last
+// retrieved message.
+#include "core/core_internal.h"
+
+#include "gdi/surface_dc.h"
+#include "win_resources.h"
+#include "win_system.h"
+
+#include <cstdlib>
+
+namespace platform::core {
+
+namespace {
+
+WPARAM mouseKeysFrom(const BYTE* keys, unsigned modifiers)
+{
+    WPARAM flags = 0;
+    if (keys[VK_LBUTTON] & 0x80)
+        flags |= MK_LBUTTON;
+    if (keys[VK_RBUTTON] & 0x80)
+        flags |= MK_RBUTTON;
+    if (keys[VK_MBUTTON] & 0x80)
+        flags |= MK_MBUTTON;
+    if (modifiers & modifierShift)
+        flags |= MK_SHIFT;
+    if (modifiers & modifierControl)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+UINT buttonKey(MouseButton button)
+{
+    switch (button) {
+    case MouseButton::left: return VK_LBUTTON;
+    case MouseButton::right: return VK_RBUTTON;
+    default: return VK_MBUTTON;
+    }
+}
+
+UINT clientButtonMessage(MouseButton button, bool down)
+{
+    switch (button) {
+    case MouseButton::left: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case MouseButton::right: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    default: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    }
+}
+
+// The non-client message of a client mouse message: WM_NCxxx = WM_xxx - 0x160 for buttons.
+UINT nonClientMessage(UINT clientMessage)
+{
+    if (clientMessage == WM_MOUSEMOVE)
+        return WM_NCMOUSEMOVE;
+    return clientMessage - (WM_LBUTTONDOWN - WM_NCLBUTTONDOWN);
+}
+
+void setModifierState(BYTE* keys, unsigned modifiers, UINT except)
+{
+    auto set = [&](UINT key, UINT left, UINT right, bool down) {
+        if (key == except || left == except || right == except)
+            return;
+        BYTE value = down ? static_cast<BYTE>(keys[key] | 0x80) : static_cast<BYTE>(keys[key] & ~0x80);
+        keys[key] = value;
+        keys[left] = value;
+        keys[right] = static_cast<BYTE>(keys[right] & ~0x80);
+    };
+    set(VK_SHIFT, VK_LSHIFT, VK_RSHIFT, (modifiers & modifierShift) != 0);
+    set(VK_CONTROL, VK_LCONTROL, VK_RCONTROL, (modifiers & modifierControl) != 0);
+    set(VK_MENU, VK_LMENU, VK_RMENU, (modifiers & modifierAlt) != 0);
+}
+
+void setKeyDown(BYTE* keys, UINT key, bool down, bool repeat)
+{
+    if (key > 0xFF)
+        return;
+    if (down) {
+        if (!repeat && !(keys[key] & 0x80))
+            keys[key] ^= 0x01;
+        keys[key] |= 0x80;
+    } else {
+        keys[key] &= static_cast<BYTE>(~0x80);
+    }
+    UINT side = 0;
+    if (key == VK_SHIFT)
+        side = VK_LSHIFT;
+    else if (key == VK_CONTROL)
+        side = VK_LCONTROL;
+    else if (key == VK_MENU)
+        side = VK_LMENU;
+    if (side != 0)
+        keys[side] = down ? static_cast<BYTE>(keys[side] | 0x80) : static_cast<BYTE>(keys[side] & ~0x80);
+}
+
+Window* hitTestIn(Window* window, POINT screen, LRESULT* hit)
+{
+    HWND handle = window->handle;
+    POINT clientOrigin = clientOriginOnScreen(window);
+    RECT clientOnScreen{clientOrigin.x, clientOrigin.y, clientOrigin.x + clientWidth(window),
+                        clientOrigin.y + clientHeight(window)};
+    if (containsPoint(clientOnScreen, screen)) {
+        // A child that answers HTTRANSPARENT lets the siblings below have the point.
+        Window* child = window->firstChild;
+        while (child != nullptr) {
+            HWND nextHandle = child->next != nullptr ? child->next->handle : nullptr;
+            if ((child->style & WS_VISIBLE) &&
+                containsPoint(offsetBy(child->windowRect, clientOrigin.x, clientOrigin.y), screen))
+                if (Window* found = hitTestIn(child, screen, hit))
+                    return found;
+            child = lookupWindow(nextHandle);
+        }
+        if ((window = lookupWindow(handle)) == nullptr)
+            return nullptr;
+    }
+    if (window->style & WS_DISABLED) {
+        *hit = HTERROR;
+        return window;
+    }
+    LRESULT result = sendMessage(handle, WM_NCHITTEST, 0,
+                                 MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+    if (lookupWindow(handle) == nullptr || result == HTTRANSPARENT)
+        return nullptr;
+    *hit = result;
+    return window;
+}
+
+Window* hitTestScreen(POINT screen, LRESULT* hit)
+{
+    State& s = state();
+    Window* top = s.desktop->firstChild;
+    while (top != nullptr) {
+        HWND nextHandle = top->next != nullptr ? top->next->handle : nullptr;
+        if ((top->style & WS_VISIBLE) && containsPoint(top->windowRect, screen))
+            if (Window* found = hitTestIn(top, screen, hit))
+                return found;
+        top = lookupWindow(nextHandle);
+    }
+    return nullptr;
+}
+
+HostWindowKind kindOf(const Window* top)
+{
+    if ((top->style & WS_POPUP) && (top->style & WS_CAPTION) != WS_CAPTION)
+        return HostWindowKind::popup;
+    return HostWindowKind::topLevel;
+}
+
+void postMouseLeave()
+{
+    State& s = state();
+    if (s.mouseTracking.window == nullptr)
+        return;
+    HWND window = s.mouseTracking.window;
+    UINT message = (s.mouseTracking.flags & TME_NONCLIENT) ? WM_NCMOUSELEAVE : WM_MOUSELEAVE;
+    s.mouseTracking = {};
+    if (lookupWindow(window) != nullptr)
+        PostMessageW(window, message, 0, 0);
+}
+
+bool routeMouse(InputEntry& entry)
+{
+    State& s = state();
+    const InputEvent& event = entry.event;
+    UINT clientMessage = WM_MOUSEMOVE;
+    if (event.kind == InputEvent::Kind::mouseButton)
+        clientMessage = clientButtonMessage(event.button, event.down);
+
+    // Scroll bar tracking consumes the mouse, as the modal loop of Win32's does.
+    if (s.scrollTracking.window != nullptr && event.kind != InputEvent::Kind::mouseWheel) {
+        if (event.kind == InputEvent::Kind::mouseMove)
+            onScrollTrackingMouse(WM_MOUSEMOVE, event.screen);
+        else if (event.button == MouseButton::left && !event.down)
+            onScrollTrackingMouse(WM_LBUTTONUP, event.screen);
+        return false;
+    }
+
+    LRESULT hit = HTCLIENT;
+    Window* target = lookupWindow(s.capture);
+    const bool captured = target != nullptr;
+    if (!captured) {
+        target = hitTestScreen(event.screen, &hit);
+        if (target == nullptr) {
+            if (event.kind == InputEvent::Kind::mouseMove)
+                postMouseLeave();
+            return false;
+        }
+    }
+    HWND handle = target->handle;
+    if (!captured) {
+        sendMessage(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle),
+                    MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(clientMessage)));
+        if ((target = lookupWindow(handle)) == nullptr)
+            return false;
+    }
+    if (hit == HTERROR || !isEnabledChain(target))
+        return false;
+
+    if (event.kind == InputEvent::Kind::mouseButton && event.down && !captured) {
+        Window* top = topLevelOf(target);
+        if (top != nullptr && top->handle != s.active && kindOf(top) == HostWindowKind::topLevel &&
+            !(top->exStyle & WS_EX_NOACTIVATE)) {
+            LRESULT answer = sendMessage(handle, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
+                                         MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(clientMessage)));
+            if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT)
+                if (Window* stillTop = lookupWindow(top->handle))
+                    activateWindow(stillTop, WA_CLICKACTIVE, false);
+            if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT)
+                return false;
+            if ((target = lookupWindow(handle)) == nullptr)
+                return false;
+        }
+    }
+
+    const bool client = captured || hit == HTCLIENT;
+    UINT message = client ? clientMessage : nonClientMessage(clientMessage);
+    if (event.kind == InputEvent::Kind::mouseButton && event.down) {
+        LastClick& last = s.lastClick;
+        const int halfWidth = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+        const int halfHeight = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+        bool isDouble = last.valid && last.window == handle && last.button == event.button && last.client == client &&
+                        event.time - last.time <= GetDoubleClickTime() &&
+                        std::abs(event.screen.x - last.screen.x) <= halfWidth &&
+                        std::abs(event.screen.y - last.screen.y) <= halfHeight;
+        if (isDouble && client && !(target->windowClass != nullptr && (target->windowClass->style & CS_DBLCLKS)))
+            isDouble = false;
+        if (isDouble) {
+            message += 2; // WM_xBUTTONDBLCLK follows WM_xBUTTONDOWN by two
+            last.valid = false;
+        } else {
+            last = LastClick{handle, event.button, client, event.screen, event.time, true};
+        }
+    }
+
+    if (event.kind == InputEvent::Kind::mouseMove) {
+        const MouseTracking& tracking = s.mouseTracking;
+        if (tracking.window != nullptr &&
+            (tracking.window != handle || ((tracking.flags & TME_NONCLIENT) != 0) == client))
+            postMouseLeave();
+    }
+
+    entry.message.hwnd = handle;
+    entry.message.message = message;
+    if (client) {
+        POINT origin = clientOriginOnScreen(target);
+        entry.message.wParam = event.mouseKeys;
+        entry.message.lParam = MAKELPARAM(static_cast<WORD>(event.screen.x - origin.x),
+                                          static_cast<WORD>(event.screen.y - origin.y));
+    } else {
+        entry.message.wParam = static_cast<WPARAM>(hit);
+        entry.message.lParam = MAKELPARAM(static_cast<WORD>(event.screen.x), static_cast<WORD>(event.screen.y));
+    }
+    return true;
+}
+
+bool routeKey(InputEntry& entry)
+{
+    State& s = state();
+    const InputEvent& event = entry.event;
+    const bool altDown = (event.modifiers & modifierAlt) != 0 || (event.virtualKey == VK_MENU && event.down);
+    bool system = (altDown && !(event.modifiers & modifierControl)) || event.virtualKey == VK_F10;
+    Window* target = lookupWindow(s.focus);
+    if (target == nullptr) {
+        target = lookupWindow(s.active);
+        system = true;
+    }
+    if (target == nullptr || !isEnabledChain(target))
+        return false;
+    UINT message = event.down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM bits = 1;
+    if (altDown)
+        bits |= 1 << 29;
+    if (!event.down || event.repeat)
+        bits |= 1 << 30;
+    if (!event.down)
+        bits |= static_cast<LPARAM>(static_cast<DWORD>(1u << 31));
+    entry.message.hwnd = target->handle;
+    entry.message.message = message;
+    entry.message.wParam = event.virtualKey;
+    entry.message.lParam = static_cast<LPARAM>(static_cast<DWORD>(bits));
+    char16_t character = 0;
+    if (event.down) {
+        character = event.character;
+        if ((event.modifiers & modifierControl) && !(event.modifiers & modifierAlt)) {
+            if ((character >= u'a' && character <= u'z') || (character >= u'A' && character <= u'Z'))
+                character = static_cast<char16_t>((character & 0x1F));
+            else if (character != u'\r' && character != 0x1B && character != 0x08)
+                character = 0;
+        }
+    }
+    entry.character = character;
+    return true;
+}
+
+void enqueue(InputEvent event)
+{
+    State& s = state();
+    event.time = currentTime();
+    if (event.kind == InputEvent::Kind::mouseMove && !s.input.empty()) {
+        InputEntry& last = s.input.back();
+        if (!last.routed && last.event.kind == InputEvent::Kind::mouseMove) {
+            last.event = event;
+            return;
+        }
+    }
+    InputEntry entry;
+    entry.event = event;
+    entry.sequence = s.nextInputSequence++;
+    s.input.push_back(entry);
+}
+
+void activateNextAfter(Window* leaving)
+{
+    State& s = state();
+    Window* candidate = nullptr;
+    if (leaving->owner != nullptr && (leaving->owner->style & WS_VISIBLE) && !(leaving->owner->style & WS_DISABLED))
+        candidate = leaving->owner;
+    for (Window* top = s.desktop->firstChild; candidate == nullptr && top != nullptr; top = top->next)
+        if (top != leaving && !top->destroying && (top->style & WS_VISIBLE) && !(top->style & WS_DISABLED) &&
+            kindOf(top) == HostWindowKind::topLevel)
+            candidate = top;
+    activateWindow(candidate, WA_ACTIVE, false);
+}
+
+} // namespace
+
+bool routeInput(InputEntry& entry)
+{
+    bool produced = entry.event.kind == InputEvent::Kind::key ? routeKey(entry) : false;
+    if (entry.event.kind == InputEvent::Kind::mouseWheel) {
+        State& s = state();
+        Window* target = lookupWindow(s.focus);
+        if (target == nullptr)
+            target = lookupWindow(s.active);
+        if (target != nullptr && isEnabledChain(target)) {
+            entry.message.hwnd = target->handle;
+            entry.message.message = WM_MOUSEWHEEL;
+            entry.message.wParam = MAKEWPARAM(static_cast<WORD>(entry.event.mouseKeys),
+                                              static_cast<WORD>(static_cast<SHORT>(entry.event.wheelDelta)));
+            entry.message.lParam = MAKELPARAM(static_cast<WORD>(entry.event.screen.x),
+                                              static_cast<WORD>(entry.event.screen.y));
+            produced = true;
+        }
+    } else if (entry.event.kind != InputEvent::Kind::key) {
+        produced = routeMouse(entry);
+    }
+    entry.message.time = entry.event.time;
+    entry.message.pt = entry.event.screen;
+    if (entry.event.kind == InputEvent::Kind::key)
+        entry.message.pt = state().cursorPosition;
+    entry.routed = produced;
+    return produced;
+}
+
+void applyRetrievedInput(const InputEntry& entry)
+{
+    State& s = state();
+    const InputEvent& event = entry.event;
+    if (event.kind == InputEvent::Kind::key) {
+        setModifierState(s.keyState, event.modifiers, event.virtualKey);
+        setKeyDown(s.keyState, event.virtualKey, event.down, event.repeat);
+        s.lastKeyMessage = entry.message;
+        s.lastKeyCharacter = entry.character;
+    } else {
+        setModifierState(s.keyState, event.modifiers, 0);
+        for (UINT key : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON}) {
+            WPARAM flag = key == VK_LBUTTON ? MK_LBUTTON : key == VK_RBUTTON ? MK_RBUTTON : MK_MBUTTON;
+            setKeyDown(s.keyState, key, (event.mouseKeys & flag) != 0, true);
+        }
+    }
+}
+
+void setFocusTo(HWND newFocus)
+{
+    State& s = state();
+    HWND old = s.focus;
+    if (old == newFocus)
+        return;
+    if (old != nullptr && lookupWindow(old) != nullptr) {
+        sendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newFocus), 0);
+        if (s.focus != old)
+            return; // the handler moved the focus itself
+    }
+    s.focus = lookupWindow(newFocus) != nullptr ? newFocus : nullptr;
+    if (s.focus != nullptr)
+        sendMessage(s.focus, WM_SETFOCUS, reinterpret_cast<WPARAM>(lookupWindow(old) != nullptr ? old : nullptr), 0);
+}
+
+void activateWindow(Window* top, WORD how, bool fromHost)
+{
+    State& s = state();
+    HWND newHandle = top != nullptr ? top->handle : nullptr;
+    HWND oldHandle = s.active;
+    if (newHandle == oldHandle)
+        return;
+    if (Window* old = lookupWindow(oldHandle)) {
+        sendMessage(oldHandle, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(newHandle));
+        if ((old = lookupWindow(oldHandle)) != nullptr)
+            sendMessage(oldHandle, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, old->minimized ? 1 : 0),
+                        reinterpret_cast<LPARAM>(newHandle));
+        if (s.active != oldHandle)
+            return; // the handler activated some other window
+    }
+    if ((oldHandle == nullptr) != (newHandle == nullptr)) {
+        std::vector<HWND> tops;
+        for (Window* w = s.desktop->firstChild; w != nullptr; w = w->next)
+            tops.push_back(w->handle);
+        for (HWND each : tops)
+            if (lookupWindow(each) != nullptr)
+                sendMessage(each, WM_ACTIVATEAPP, newHandle != nullptr ? TRUE : FALSE, 0);
+    }
+    top = lookupWindow(newHandle);
+    s.active = top != nullptr ? newHandle : nullptr;
+    if (top == nullptr) {
+        setFocusTo(nullptr);
+        return;
+    }
+    if (s.desktop->firstChild != top && top->parent == s.desktop) {
+        // Raise it among the top-level windows.
+        Window* parent = top->parent;
+        if (top->previous != nullptr)
+            top->previous->next = top->next;
+        if (top->next != nullptr)
+            top->next->previous = top->previous;
+        else
+            parent->lastChild = top->previous;
+        top->previous = nullptr;
+        top->next = parent->firstChild;
+        parent->firstChild->previous = top;
+        parent->firstChild = top;
+    }
+    if (!fromHost)
+        if (Host* host = currentHost())
+            host->activateWindow(newHandle);
+    sendMessage(newHandle, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(oldHandle));
+    if ((top = lookupWindow(newHandle)) == nullptr)
+        return;
+    sendMessage(newHandle, WM_ACTIVATE, MAKEWPARAM(how, top->minimized ? 1 : 0),
+                reinterpret_cast<LPARAM>(lookupWindow(oldHandle) != nullptr ? oldHandle : nullptr));
+    Window* focusWindow = lookupWindow(s.focus);
+    if (s.active == newHandle && focusWindow != nullptr && lookupWindow(newHandle) != nullptr &&
+        !isDescendant(lookupWindow(newHandle), focusWindow))
+        setFocusTo(nullptr);
+}
+
+void releaseCaptureInternal()
+{
+    State& s = state();
+    s.capture = nullptr;
+    if (Host* host = currentHost())
+        host->setCapture(nullptr);
+}
+
+void onWindowHiding(Window* window)
+{
+    State& s = state();
+    if (s.active == window->handle)
+        activateNextAfter(window);
+}
+
+void onWindowDestroying(Window* window)
+{
+    State& s = state();
+    HWND handle = window->handle;
+    if (Window* focus = lookupWindow(s.focus); focus != nullptr && isDescendant(window, focus))
+        setFocusTo(nullptr);
+    if ((window = lookupWindow(handle)) == nullptr)
+        return;
+    if (Window* capture = lookupWindow(s.capture); capture != nullptr && isDescendant(window, capture))
+        ReleaseCapture();
+    if ((window = lookupWindow(handle)) == nullptr)
+        return;
+    if (s.active == handle)
+        activateNextAfter(window);
+}
+
+LPCWSTR standardCursorOf(HCURSOR cursor)
+{
+    static LPCWSTR const standard[] = {IDC_ARROW,  IDC_IBEAM,    IDC_WAIT,   IDC_CROSS,  IDC_UPARROW,
+                                       IDC_SIZE,   IDC_ICON,     IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE,
+                                       IDC_SIZENS, IDC_SIZEALL,  IDC_NO,     IDC_HAND,   IDC_APPSTARTING,
+                                       IDC_HELP};
+    if (cursor == nullptr)
+        return nullptr;
+    for (LPCWSTR id : standard)
+        if (LoadCursorW(nullptr, id) == cursor)
+            return id;
+    return IDC_ARROW;
+}
+
+} // namespace platform::core
+
+// ---------------------------------------------------------------------------
+// The host's inward events
+// ---------------------------------------------------------------------------
+namespace platform::HostEvents {
+
+using namespace platform;
+using namespace platform::core;
+
+void mouseMove(HWND topLevel, POINT screen, unsigned modifiers)
+{
+    if (!onUiThread())
+        return;
+    State& s = state();
+    s.cursorPosition = screen;
+    InputEvent event;
+    event.kind = InputEvent::Kind::mouseMove;
+    event.topLevel = topLevel;
+    event.screen = screen;
+    event.modifiers = modifiers;
+    event.mouseKeys = mouseKeysFrom(s.asyncKeyState, modifiers);
+    enqueue(event);
+}
+
+void mouseButton(HWND topLevel, POINT screen, MouseButton button, bool down, unsigned modifiers)
+{
+    if (!onUiThread())
+        return;
+    State& s = state();
+    s.cursorPosition = screen;
+    setKeyDown(s.asyncKeyState, buttonKey(button), down, false);
+    InputEvent event;
+    event.kind = InputEvent::Kind::mouseButton;
+    event.topLevel = topLevel;
+    event.screen = screen;
+    event.button = button;
+    event.down = down;
+    event.modifiers = modifiers;
+    event.mouseKeys = mouseKeysFrom(s.asyncKeyState, modifiers);
+    enqueue(event);
+}
+
+void mouseWheel(HWND topLevel, POINT screen, int delta, unsigned modifiers)
+{
+    if (!onUiThread())
+        return;
+    State& s = state();
+    s.cursorPosition = screen;
+    InputEvent event;
+    event.kind = InputEvent::Kind::mouseWheel;
+    event.topLevel = topLevel;
+    event.screen = screen;
+    event.wheelDelta = delta;
+    event.modifiers = modifiers;
+    event.mouseKeys = mouseKeysFrom(s.asyncKeyState, modifiers);
+    enqueue(event);
+}
+
+void mouseLeave(HWND topLevel)
+{
+    if (!onUiThread())
+        return;
+    State& s = state();
+    Window* top = lookupWindow(topLevel);
+    Window* tracked = lookupWindow(s.mouseTracking.window);
+    if (top != nullptr && tracked != nullptr && isDescendant(top, tracked))
+        postMouseLeave();
+}
+
+void key(HWND topLevel, UINT virtualKey, bool down, bool repeat, char16_t character, unsigned modifiers)
+{
+    if (!onUiThread())
+        return;
+    State& s = state();
+    setModifierState(s.asyncKeyState, modifiers, virtualKey);
+    setKeyDown(s.asyncKeyState, virtualKey, down, repeat);
+    InputEvent event;
+    event.kind = InputEvent::Kind::key;
+    event.topLevel = topLevel;
+    event.virtualKey = virtualKey;
+    event.down = down;
+    event.repeat = repeat;
+    event.character = character;
+    event.modifiers = modifiers;
+    enqueue(event);
+}
+
+void resized(HWND topLevel, const RECT& screenRect, int sizeKind)
+{
+    if (!onUiThread())
+        return;
+    ApiScope scope;
+    Window* window = lookupWindow(topLevel);
+    if (window == nullptr || !isTopLevel(window))
+        return;
+    window->minimized = sizeKind == static_cast<int>(SIZE_MINIMIZED);
+    window->maximized = sizeKind == static_cast<int>(SIZE_MAXIMIZED);
+    setWindowPosition(window, nullptr, screenRect.left, screenRect.top, screenRect.right - screenRect.left,
+                      screenRect.bottom - screenRect.top, SWP_NOZORDER | SWP_NOACTIVATE, true);
+}
+
+void moved(HWND topLevel, POINT screenTopLeft)
+{
+    if (!onUiThread())
+        return;
+    ApiScope scope;
+    Window* window = lookupWindow(topLevel);
+    if (window == nullptr || !isTopLevel(window))
+        return;
+    setWindowPosition(window, nullptr, screenTopLeft.x, screenTopLeft.y, 0, 0,
+                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, true);
+}
+
+void closeRequested(HWND topLevel)
+{
+    if (!onUiThread() || lookupWindow(topLevel) == nullptr)
+        return;
+    PostMessageW(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void activated(HWND topLevel, bool active)
+{
+    if (!onUiThread())
+        return;
+    ApiScope scope;
+    State& s = state();
+    Window* window = lookupWindow(topLevel);
+    if (window == nullptr)
+        return;
+    if (active)
+        activateWindow(window, WA_ACTIVE, true);
+    else if (s.active == topLevel)
+        activateWindow(nullptr, WA_INACTIVE, true);
+}
+
+void exposed(HWND topLevel, const RECT& dirty)
+{
+    if (!onUiThread())
+        return;
+    Window* window = lookupWindow(topLevel);
+    if (window != nullptr && window->surface != nullptr)
+        markPresent(window, dirty);
+}
+
+void scaleChanged(HWND topLevel, int)
+{
+    if (!onUiThread())
+        return;
+    ApiScope scope;
+    Window* window = lookupWindow(topLevel);
+    if (window == nullptr || window->surface == nullptr)
+        return;
+    createSurface(window);
+    invalidateSubtree(window);
+}
+
+} // namespace platform::HostEvents
+
+using namespace platform;
+using namespace platform::core;
+
+SHORT GetKeyState(int virtualKey)
+{
+    if (!onUiThread() || virtualKey < 0 || virtualKey > 0xFF)
+        return 0;
+    BYTE value = state().keyState[virtualKey];
+    return static_cast<SHORT>(((value & 0x80) ? 0x8000 : 0) | (value & 0x01));
+}
+
+SHORT GetAsyncKeyState(int virtualKey)
+{
+    if (!onUiThread() || virtualKey < 0 || virtualKey > 0xFF)
+        return 0;
+    return static_cast<SHORT>((state().asyncKeyState[virtualKey] & 0x80) ? 0x8000 : 0);
+}
+
+BOOL GetKeyboardState(BYTE* keys)
+{
+    if (!onUiThread() || keys == nullptr)
+        return FALSE;
+    for (int i = 0; i < 256; ++i)
+        keys[i] = state().keyState[i];
+    return TRUE;
+}
+
+HWND SetFocus(HWND handle)
+{
+    if (!onUiThread())
+        return nullptr;
+    ApiScope scope;
+    State& s = state();
+    HWND old = s.focus;
+    if (handle == nullptr) {
+        setFocusTo(nullptr);
+        return old;
+    }
+    Window* window = findWindow(handle);
+    if (window == nullptr || window == s.desktop)
+        return nullptr;
+    if (!isEnabledChain(window) && (window->style & WS_DISABLED)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    Window* top = topLevelOf(window);
+    if (top != nullptr && s.active != top->handle && kindOf(top) == HostWindowKind::topLevel) {
+        activateWindow(top, WA_ACTIVE, false);
+        if (lookupWindow(handle) == nullptr)
+            return nullptr;
+        old = lookupWindow(old) != nullptr ? old : nullptr;
+    }
+    setFocusTo(handle);
+    return old;
+}
+
+HWND GetFocus() { return onUiThread() ? state().focus : nullptr; }
+
+HWND SetActiveWindow(HWND handle)
+{
+    if (!onUiThread())
+        return nullptr;
+    ApiScope scope;
+    State& s = state();
+    HWND old = s.active;
+    if (handle == nullptr) {
+        activateWindow(nullptr, WA_INACTIVE, false);
+        return old;
+    }
+    Window* window = findWindow(handle);
+    if (window == nullptr)
+        return nullptr;
+    Window* top = topLevelOf(window);
+    if (top == nullptr)
+        return nullptr;
+    activateWindow(top, WA_ACTIVE, false);
+    return old;
+}
+
+HWND GetActiveWindow() { return onUiThread() ? state().active : nullptr; }
+
+BOOL SetForegroundWindow(HWND handle)
+{
+    if (!onUiThread())
+        return FALSE;
+    ApiScope scope;
+    Window* window = findWindow(handle);
+    if (window == nullptr)
+        return FALSE;
+    Window* top = topLevelOf(window);
+    if (top == nullptr)
+        return FALSE;
+    activateWindow(top, WA_ACTIVE, false);
+    return TRUE;
+}
+
+HWND GetForegroundWindow() { return onUiThread() ? state().active : nullptr; }
+
+HWND SetCapture(HWND handle)
+{
+    if (!onUiThread())
+        return nullptr;
+    ApiScope scope;
+    State& s = state();
+    Window* window = findWindow(handle);
+    if (window == nullptr)
+        return nullptr;
+    HWND old = s.capture;
+    s.capture = handle;
+    if (Host* host = currentHost())
+        host->setCapture(handle);
+    if (old != nullptr && old != handle && lookupWindow(old) != nullptr)
+        sendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(handle));
+    return old;
+}
+
+BOOL ReleaseCapture()
+{
+    if (!onUiThread())
+        return FALSE;
+    ApiScope scope;
+    State& s = state();
+    HWND old = s.capture;
+    if (old == nullptr)
+        return TRUE;
+    releaseCaptureInternal();
+    if (lookupWindow(old) != nullptr)
+        sendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture() { return onUiThread() ? state().capture : nullptr; }
+
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    if (!onUiThread())
+        return nullptr;
+    State& s = state();
+    HCURSOR old = s.cursor;
+    if (cursor != old) {
+        s.cursor = cursor;
+        if (Host* host = currentHost())
+            host->setCursor(standardCursorOf(cursor));
+    }
+    return old;
+}
+
+HCURSOR GetCursor() { return onUiThread() ? state().cursor : nullptr; }
+
+int ShowCursor(BOOL show)
+{
+    static int count = 0;
+    count += show ? 1 : -1;
+    return count;
+}
+
+BOOL GetCursorPos(LPPOINT point)
+{
+    if (!onUiThread() || point == nullptr)
+        return FALSE;
+    *point = state().cursorPosition;
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+    if (!onUiThread())
+        return FALSE;
+    state().cursorPosition = POINT{x, y};
+    return TRUE;
+}
+
+UINT GetDoubleClickTime() { return 500; }
+
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track)
+{
+    if (!onUiThread())
+        return FALSE;
+    if (track == nullptr || track->cbSize != sizeof(TRACKMOUSEEVENT)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    State& s = state();
+    if (track->dwFlags & TME_QUERY) {
+        track->dwFlags = s.mouseTracking.flags;
+        track->hwndTrack = s.mouseTracking.window;
+        track->dwHoverTime = HOVER_DEFAULT;
+        return TRUE;
+    }
+    Window* window = findWindow(track->hwndTrack);
+    if (window == nullptr)
+        return FALSE;
+    if (track->dwFlags & TME_CANCEL) {
+        if (s.mouseTracking.window == track->hwndTrack)
+            s.mouseTracking = {};
+        return TRUE;
+    }
+    if (!(track->dwFlags & TME_LEAVE))
+        return TRUE; // hover tracking is not offered: no WM_MOUSEHOVER is generated
+    s.mouseTracking = MouseTracking{track->hwndTrack, track->dwFlags & (TME_LEAVE | TME_NONCLIENT)};
+    // Already outside: the leave comes at once.
+    LRESULT hit = HTNOWHERE;
+    Window* under = hitTestScreen(s.cursorPosition, &hit);
+    const bool nonClient = (track->dwFlags & TME_NONCLIENT) != 0;
+    if (under == nullptr || under->handle != track->hwndTrack || (hit == HTCLIENT) == nonClient)
+        postMouseLeave();
+    return TRUE;
+}
+
+BOOL DragDetect(HWND handle, POINT screen)
+{
+    if (!onUiThread() || findWindow(handle) == nullptr)
+        return FALSE;
+    // Looks at the input already queued: a move beyond the drag rectangle before the release.
+    const int halfWidth = GetSystemMetrics(SM_CXDRAG);
+    const int halfHeight = GetSystemMetrics(SM_CYDRAG);
+    for (const InputEntry& entry : state().input) {
+        const InputEvent& event = entry.event;
+        if (event.kind == InputEvent::Kind::mouseButton && !event.down)
+            return FALSE;
+        if (event.kind == InputEvent::Kind::mouseMove &&
+            (std::abs(event.screen.x - screen.x) > halfWidth || std::abs(event.screen.y - screen.y) > halfHeight))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+HWND WindowFromPoint(POINT screen)
+{
+    if (!onUiThread())
+        return nullptr;
+    ApiScope scope;
+    LRESULT hit = HTNOWHERE;
+    Window* window = hitTestScreen(screen, &hit);
+    return window != nullptr ? window->handle : nullptr;
+}
+
+HWND ChildWindowFromPointEx(HWND parentHandle, POINT client, UINT flags)
+{
+    if (!onUiThread())
+        return nullptr;
+    Window* parent = findWindow(parentHandle);
+    if (parent == nullptr)
+        return nullptr;
+    if (!containsPoint(RECT{0, 0, clientWidth(parent), clientHeight(parent)}, client))
+        return nullptr;
+    for (Window* child = parent->firstChild; child != nullptr; child = child->next) {
+        if ((flags & CWP_SKIPINVISIBLE) && !(child->style & WS_VISIBLE))
+            continue;
+        if ((flags & CWP_SKIPDISABLED) && (child->style & WS_DISABLED))
+            continue;
+        if ((flags & CWP_SKIPTRANSPARENT) && (child->exStyle & WS_EX_TRANSPARENT))
+            continue;
+        if (containsPoint(child->windowRect, client))
+            return child->handle;
+    }
+    return parentHandle;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT client) { return ChildWindowFromPointEx(parent, client, CWP_ALL); }
+
+// ---------------------------------------------------------------------------
+// Caret: one per thread; its state is kept, drawing belongs to the control that owns it.
+// ---------------------------------------------------------------------------
+namespace {
+struct Caret {
+    HWND window = nullptr;
+    int width = 0;
+    int height = 0;
+    POINT position{0, 0};
+    int hideCount = 1;
+} caret;
+} // namespace
+
+BOOL CreateCaret(HWND handle, HBITMAP, int width, int height)
+{
+    if (!onUiThread() || findWindow(handle) == nullptr)
+        return FALSE;
+    caret = Caret{handle, width > 0 ? width : 1, height, POINT{0, 0}, 1};
+    return TRUE;
+}
+
+BOOL DestroyCaret()
+{
+    if (!onUiThread() || caret.window == nullptr)
+        return FALSE;
+    caret = Caret{};
+    return TRUE;
+}
+
+BOOL ShowCaret(HWND handle)
+{
+    if (!onUiThread() || caret.window == nullptr || (handle != nullptr && handle != caret.window))
+        return FALSE;
+    if (caret.hideCount > 0)
+        --caret.hideCount;
+    return TRUE;
+}
+
+BOOL HideCaret(HWND handle)
+{
+    if (!onUiThread() || caret.window == nullptr || (handle != nullptr && handle != caret.window))
+        return FALSE;
+    ++caret.hideCount;
+    return TRUE;
+}
+
+BOOL SetCaretPos(int x, int y)
+{
+    if (!onUiThread() || caret.window == nullptr)
+        return FALSE;
+    caret.position = POINT{x, y};
+    return TRUE;
+}
+
+BOOL GetCaretPos(LPPOINT point)
+{
+    if (!onUiThread() || point == nullptr || caret.window == nullptr)
+        return FALSE;
+    *point = caret.position;
+    return TRUE;
+}
+
+UINT GetCaretBlinkTime() { return 530; }

@@ -1,0 +1,308 @@
+// The headless host. Input goes straight into the core's queue through HostEvents;
+// the clock moves only when a test (or a script step) moves it; GetMessageW's waits
+// run the next script step, and fail loudly when none is left.
+#include "host/headless/headless_host.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+namespace platform::headless {
+
+namespace {
+
+UINT modifierKey(unsigned bit)
+{
+    switch (bit) {
+    case modifierShift: return VK_SHIFT;
+    case modifierControl: return VK_CONTROL;
+    default: return VK_MENU;
+    }
+}
+
+char16_t characterOf(UINT virtualKey, unsigned modifiers)
+{
+    const bool shift = (modifiers & modifierShift) != 0;
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return static_cast<char16_t>(shift ? virtualKey : virtualKey + 32);
+    if (virtualKey >= '0' && virtualKey <= '9')
+        return shift ? 0 : static_cast<char16_t>(virtualKey);
+    switch (virtualKey) {
+    case VK_SPACE: return u' ';
+    case VK_RETURN: return u'\r';
+    case VK_TAB: return u'\t';
+    case VK_BACK: return 0x08;
+    case VK_ESCAPE: return 0x1B;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+HeadlessHost::HeadlessHost() { setHost(this); }
+
+HeadlessHost::~HeadlessHost()
+{
+    resetWindowingState();
+    setIdleWaitFailureHandler(nullptr);
+    if (currentHost() == this)
+        setHost(nullptr);
+}
+
+void HeadlessHost::advanceClock(std::uint64_t milliseconds) { clock += milliseconds; }
+
+HWND HeadlessHost::topLevelAt(POINT screen) const
+{
+    for (HWND top = GetTopWindow(nullptr); top != nullptr; top = GetWindow(top, GW_HWNDNEXT)) {
+        RECT rect;
+        if (IsWindowVisible(top) && GetWindowRect(top, &rect) && PtInRect(&rect, screen))
+            return top;
+    }
+    return nullptr;
+}
+
+HWND HeadlessHost::keyboardWindow() const { return GetActiveWindow(); }
+
+void HeadlessHost::moveMouse(POINT screen, unsigned modifiers)
+{
+    pointer = screen;
+    HostEvents::mouseMove(topLevelAt(screen), screen, modifiers);
+}
+
+void HeadlessHost::pressButton(POINT screen, MouseButton button, unsigned modifiers)
+{
+    pointer = screen;
+    HostEvents::mouseButton(topLevelAt(screen), screen, button, true, modifiers);
+}
+
+void HeadlessHost::releaseButton(POINT screen, MouseButton button, unsigned modifiers)
+{
+    pointer = screen;
+    HostEvents::mouseButton(topLevelAt(screen), screen, button, false, modifiers);
+}
+
+void HeadlessHost::click(POINT screen, MouseButton button, unsigned modifiers)
+{
+    moveMouse(screen, modifiers);
+    pressButton(screen, button, modifiers);
+    releaseButton(screen, button, modifiers);
+}
+
+void HeadlessHost::doubleClick(POINT screen, MouseButton button, unsigned modifiers)
+{
+    click(screen, button, modifiers);
+    pressButton(screen, button, modifiers);
+    releaseButton(screen, button, modifiers);
+}
+
+void HeadlessHost::drag(POINT from, POINT to, MouseButton button, int steps, unsigned modifiers)
+{
+    if (steps < 1)
+        steps = 1;
+    moveMouse(from, modifiers);
+    pressButton(from, button, modifiers);
+    for (int i = 1; i <= steps; ++i) {
+        POINT at{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
+        moveMouse(at, modifiers);
+        // Each step is its own event: the core merges only moves that are still waiting.
+        runUntilIdle();
+    }
+    releaseButton(to, button, modifiers);
+}
+
+void HeadlessHost::wheel(POINT screen, int delta, unsigned modifiers)
+{
+    pointer = screen;
+    HostEvents::mouseWheel(topLevelAt(screen), screen, delta, modifiers);
+}
+
+POINT HeadlessHost::toScreen(HWND window, POINT client) const
+{
+    ClientToScreen(window, &client);
+    return client;
+}
+
+void HeadlessHost::keyDown(UINT virtualKey, unsigned modifiers, char16_t character)
+{
+    HostEvents::key(keyboardWindow(), virtualKey, true, false, character, modifiers);
+}
+
+void HeadlessHost::keyUp(UINT virtualKey, unsigned modifiers)
+{
+    HostEvents::key(keyboardWindow(), virtualKey, false, false, 0, modifiers);
+}
+
+void HeadlessHost::pressKey(UINT virtualKey, unsigned modifiers)
+{
+    // As a display reports them: each event carries the modifiers held before it.
+    unsigned held = 0;
+    for (unsigned bit : {unsigned(modifierControl), unsigned(modifierAlt), unsigned(modifierShift)})
+        if (modifiers & bit) {
+            keyDown(modifierKey(bit), held);
+            held |= bit;
+        }
+    char16_t character = characterOf(virtualKey, modifiers);
+    keyDown(virtualKey, held, character);
+    keyUp(virtualKey, held);
+    for (unsigned bit : {unsigned(modifierShift), unsigned(modifierAlt), unsigned(modifierControl)})
+        if (modifiers & bit) {
+            keyUp(modifierKey(bit), held);
+            held &= ~bit;
+        }
+}
+
+void HeadlessHost::typeText(std::u16string_view text)
+{
+    for (char16_t c : text) {
+        UINT virtualKey = VK_PACKET;
+        unsigned modifiers = 0;
+        if (c >= u'a' && c <= u'z')
+            virtualKey = static_cast<UINT>(c - 32);
+        else if (c >= u'A' && c <= u'Z') {
+            virtualKey = c;
+            modifiers = modifierShift;
+        } else if ((c >= u'0' && c <= u'9') || c == u' ')
+            virtualKey = c;
+        else if (c == u'\r' || c == u'\n') {
+            virtualKey = VK_RETURN;
+            c = u'\r';
+        } else if (c == u'\t')
+            virtualKey = VK_TAB;
+        keyDown(virtualKey, modifiers, c);
+        keyUp(virtualKey, modifiers);
+    }
+}
+
+bool HeadlessHost::runUntilIdle() { return runMessagesUntilIdle(); }
+
+void HeadlessHost::addStep(Step step) { script.push_back(std::move(step)); }
+
+void HeadlessHost::onIdleWaitFailure(IdleWaitFailureHandler handler) { setIdleWaitFailureHandler(std::move(handler)); }
+
+void HeadlessHost::answerOpenDialog(std::optional<std::u16string> path) { dialogAnswers.push_back(std::move(path)); }
+
+bool HeadlessHost::savePng(HWND topLevel, const std::string& path) const
+{
+    cairo_surface_t* backing = backingImageOf(topLevel);
+    if (backing == nullptr)
+        return false;
+    return cairo_surface_write_to_png(backing, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+COLORREF HeadlessHost::pixel(HWND window, POINT client) const
+{
+    constexpr COLORREF invalid = CLR_INVALID;
+    HWND top = GetAncestor(window, GA_ROOT);
+    cairo_surface_t* backing = backingImageOf(top);
+    if (backing == nullptr)
+        return invalid;
+    RECT topRect;
+    GetWindowRect(top, &topRect);
+    POINT screen = client;
+    ClientToScreen(window, &screen);
+    int width = cairo_image_surface_get_width(backing);
+    int height = cairo_image_surface_get_height(backing);
+    int scale = width / std::max<LONG>(1, topRect.right - topRect.left);
+    if (scale < 1)
+        scale = 1;
+    int x = (screen.x - topRect.left) * scale;
+    int y = (screen.y - topRect.top) * scale;
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return invalid;
+    const unsigned char* data = cairo_image_surface_get_data(backing);
+    int stride = cairo_image_surface_get_stride(backing);
+    std::uint32_t value = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+    return RGB(static_cast<BYTE>((value >> 16) & 0xFF), static_cast<BYTE>((value >> 8) & 0xFF),
+               static_cast<BYTE>(value & 0xFF));
+}
+
+const HeadlessHost::WindowRecord* HeadlessHost::record(HWND window) const
+{
+    auto it = windows.find(window);
+    return it != windows.end() ? &it->second : nullptr;
+}
+
+void HeadlessHost::createWindow(HWND window, HostWindowKind kind, const RECT& screenRect)
+{
+    WindowRecord& entry = windows[window];
+    entry = WindowRecord{};
+    entry.kind = kind;
+    entry.rect = screenRect;
+}
+
+void HeadlessHost::destroyWindow(HWND window)
+{
+    windows.erase(window);
+    if (capture == window)
+        capture = nullptr;
+    if (activated == window)
+        activated = nullptr;
+}
+
+void HeadlessHost::showWindow(HWND window, int showCommand)
+{
+    auto it = windows.find(window);
+    if (it != windows.end())
+        it->second.shown = showCommand != SW_HIDE;
+}
+
+void HeadlessHost::moveWindow(HWND window, const RECT& screenRect)
+{
+    auto it = windows.find(window);
+    if (it != windows.end())
+        it->second.rect = screenRect;
+}
+
+void HeadlessHost::setTitle(HWND window, const std::u16string& title)
+{
+    auto it = windows.find(window);
+    if (it != windows.end())
+        it->second.title = title;
+}
+
+void HeadlessHost::setIcons(HWND, HICON, HICON) {}
+
+void HeadlessHost::present(HWND window, cairo_surface_t*, const RECT& dirty)
+{
+    auto it = windows.find(window);
+    if (it == windows.end())
+        return;
+    ++it->second.presents;
+    it->second.lastPresented = dirty;
+}
+
+void HeadlessHost::activateWindow(HWND window) { activated = window; }
+
+int HeadlessHost::scaleFactor(HWND) { return displayScale; }
+
+void HeadlessHost::setCursor(LPCWSTR standardCursorId) { cursor = standardCursorId; }
+
+void HeadlessHost::setCapture(HWND window) { capture = window; }
+
+bool HeadlessHost::waitForEvents(std::uint64_t)
+{
+    if (script.empty())
+        return false;
+    Step step = std::move(script.front());
+    script.pop_front();
+    step(*this);
+    return true;
+}
+
+bool HeadlessHost::chooseFileToOpen(HWND owner, const std::u16string& title, const std::u16string& filterName,
+                                    const std::u16string& pattern, std::u16string& chosenPath)
+{
+    dialogRequests.push_back(OpenDialogRequest{owner, title, filterName, pattern});
+    if (dialogAnswers.empty()) {
+        reportIdleWaitFailure("the Open dialog was shown but the test scripted no answer");
+        return false;
+    }
+    std::optional<std::u16string> answer = std::move(dialogAnswers.front());
+    dialogAnswers.pop_front();
+    if (!answer)
+        return false;
+    chosenPath = *answer;
+    return true;
+}
+
+} // namespace platform::headless

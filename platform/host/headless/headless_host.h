@@ -1,0 +1,159 @@
+// The headless host: windows without a display, for tests and screenshots. A
+// virtual screen of 1280 by 1024 (work area above a 40-pixel strip), a virtual clock
+// that only moves when told, input injected at screen or window coordinates, a
+// script of steps that a real GetMessageW loop consumes whenever its queue drains,
+// the scripted answers of the Open dialog, and PNGs of top-level windows.
+// Constructing one installs it; destroying it destroys every window left and
+// empties the queue, so that one test leaves nothing to the next.
+#pragma once
+
+#include "core/host.h"
+#include "windows.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::headless {
+
+class HeadlessHost final : public Host {
+public:
+    HeadlessHost();
+    ~HeadlessHost() override;
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    // --- the clock ---
+    // Moves the virtual clock on; timers that fall due fire at the next retrieval.
+    void advanceClock(std::uint64_t milliseconds);
+
+    // --- mouse, at screen coordinates or at a window's client coordinates ---
+    void moveMouse(POINT screen, unsigned modifiers = 0);
+    void pressButton(POINT screen, MouseButton button = MouseButton::left, unsigned modifiers = 0);
+    void releaseButton(POINT screen, MouseButton button = MouseButton::left, unsigned modifiers = 0);
+    // Move there, press, release.
+    void click(POINT screen, MouseButton button = MouseButton::left, unsigned modifiers = 0);
+    // Two clicks at one point with no time between them.
+    void doubleClick(POINT screen, MouseButton button = MouseButton::left, unsigned modifiers = 0);
+    // Press at `from`, move in `steps` even steps to `to`, release there.
+    void drag(POINT from, POINT to, MouseButton button = MouseButton::left, int steps = 4, unsigned modifiers = 0);
+    void wheel(POINT screen, int delta, unsigned modifiers = 0); // WHEEL_DELTA units
+
+    POINT toScreen(HWND window, POINT client) const;
+    void moveMouse(HWND window, POINT client, unsigned modifiers = 0) { moveMouse(toScreen(window, client), modifiers); }
+    void click(HWND window, POINT client, MouseButton button = MouseButton::left, unsigned modifiers = 0)
+    {
+        click(toScreen(window, client), button, modifiers);
+    }
+    void doubleClick(HWND window, POINT client, MouseButton button = MouseButton::left, unsigned modifiers = 0)
+    {
+        doubleClick(toScreen(window, client), button, modifiers);
+    }
+    void drag(HWND window, POINT from, POINT to, MouseButton button = MouseButton::left, int steps = 4,
+              unsigned modifiers = 0)
+    {
+        drag(toScreen(window, from), toScreen(window, to), button, steps, modifiers);
+    }
+    void wheel(HWND window, POINT client, int delta, unsigned modifiers = 0)
+    {
+        wheel(toScreen(window, client), delta, modifiers);
+    }
+
+    // --- keyboard (to the active window's focus, as a display would) ---
+    // `modifiers` is the state during the event (ModifierBits); `character` what it types.
+    void keyDown(UINT virtualKey, unsigned modifiers = 0, char16_t character = 0);
+    void keyUp(UINT virtualKey, unsigned modifiers = 0);
+    // The modifier keys down, the key down and up, the modifier keys up.
+    void pressKey(UINT virtualKey, unsigned modifiers = 0);
+    // One key press per character (capitals with Shift; VK_PACKET for what has no key).
+    void typeText(std::u16string_view text);
+
+    // --- running ---
+    // Dispatches everything queued, paints and due timers included, and presents.
+    // True when a WM_QUIT is waiting (it stays queued).
+    bool runUntilIdle();
+
+    // --- the script a real message loop consumes, one step each time its queue drains ---
+    using Step = std::function<void(HeadlessHost&)>;
+    void addStep(Step step);
+    std::size_t stepsLeft() const { return script.size(); }
+    // What happens when GetMessageW waits with the script used up (default: one line on
+    // standard error and abort()).
+    void onIdleWaitFailure(IdleWaitFailureHandler handler);
+
+    // --- the Open dialog: answers in order; nullopt cancels ---
+    struct OpenDialogRequest {
+        HWND owner;
+        std::u16string title;
+        std::u16string filterName;
+        std::u16string pattern;
+    };
+    void answerOpenDialog(std::optional<std::u16string> path);
+    const std::vector<OpenDialogRequest>& openDialogRequests() const { return dialogRequests; }
+
+    // --- pictures ---
+    // Writes the backing image of a top-level window; false when that fails.
+    bool savePng(HWND topLevel, const std::string& path) const;
+    // A pixel of the backing image of `window`'s top-level window, at `window`'s client
+    // coordinates; CLR_INVALID (0xFFFFFFFF) outside the image.
+    COLORREF pixel(HWND window, POINT client) const;
+    // The scale of the virtual display (device pixels per logical pixel) for windows made from now on.
+    void setScale(int scale) { displayScale = scale < 1 ? 1 : scale; }
+
+    // --- what the core asked of the display ---
+    struct WindowRecord {
+        HostWindowKind kind = HostWindowKind::topLevel;
+        RECT rect{0, 0, 0, 0};
+        bool shown = false;
+        std::u16string title;
+        int presents = 0;
+        RECT lastPresented{0, 0, 0, 0};
+    };
+    const WindowRecord* record(HWND window) const;
+    LPCWSTR cursorShape() const { return cursor; }
+    HWND capturedWindow() const { return capture; }
+    HWND activatedWindow() const { return activated; }
+
+    // --- Host ---
+    void createWindow(HWND window, HostWindowKind kind, const RECT& screenRect) override;
+    void destroyWindow(HWND window) override;
+    void showWindow(HWND window, int showCommand) override;
+    void moveWindow(HWND window, const RECT& screenRect) override;
+    void setTitle(HWND window, const std::u16string& title) override;
+    void setIcons(HWND window, HICON large, HICON small) override;
+    void present(HWND window, cairo_surface_t* backing, const RECT& dirty) override;
+    void activateWindow(HWND window) override;
+    int scaleFactor(HWND window) override;
+    void setCursor(LPCWSTR standardCursorId) override;
+    void setCapture(HWND window) override;
+    POINT cursorPosition() override { return pointer; }
+    RECT screenRect() override { return RECT{0, 0, 1280, 1024}; }
+    RECT workArea() override { return RECT{0, 0, 1280, 1024 - 40}; }
+    std::uint64_t now() override { return clock; }
+    bool waitForEvents(std::uint64_t deadline) override;
+    void pollEvents() override {}
+    bool chooseFileToOpen(HWND owner, const std::u16string& title, const std::u16string& filterName,
+                          const std::u16string& pattern, std::u16string& chosenPath) override;
+
+private:
+    HWND topLevelAt(POINT screen) const;
+    HWND keyboardWindow() const;
+
+    std::uint64_t clock = 1000;
+    POINT pointer{0, 0};
+    std::deque<Step> script;
+    std::deque<std::optional<std::u16string>> dialogAnswers;
+    std::vector<OpenDialogRequest> dialogRequests;
+    std::map<HWND, WindowRecord> windows;
+    LPCWSTR cursor = nullptr;
+    HWND capture = nullptr;
+    HWND activated = nullptr;
+    int displayScale = 1;
+};
+
+} // namespace platform::headless
