@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <tuple>
 
 namespace platform::gdi {
@@ -59,7 +60,15 @@ Icon* newIcon(cairo_surface_t* surface, bool cursor)
     return icon;
 }
 
-// Shared icons live for the process: (module, id, width, height, cursor) -> handle.
+// Shared icons live for the process, owned here so that they are freed at exit.
+void keepShared(Icon* icon)
+{
+    static std::vector<std::unique_ptr<Icon>> owners;
+    icon->shared = true;
+    owners.emplace_back(icon);
+}
+
+// (module, id, width, height, cursor) -> the shared icon's handle.
 std::map<std::tuple<HINSTANCE, WORD, int, int, bool>, HICON>& sharedIcons()
 {
     static std::map<std::tuple<HINSTANCE, WORD, int, int, bool>, HICON> icons;
@@ -171,7 +180,7 @@ HICON sharedStandard(WORD id, int width, int height, bool cursor)
     cairo_surface_t* surface = cursor ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)
                                       : drawStandardIcon(id, width);
     Icon* icon = newIcon(surface, cursor);
-    icon->shared = true;
+    keepShared(icon);
     icon->standardId = id;
     sharedIcons()[key] = icon->handle;
     return icon->handle;
@@ -352,7 +361,7 @@ HICON loadGroupIcon(HINSTANCE instance, WORD id, int width, int height, UINT fla
         return nullptr;
     Icon* icon = newIcon(scaleTo(surface, width, height), false);
     if (flags & LR_SHARED) {
-        icon->shared = true;
+        keepShared(icon);
         sharedIcons()[key] = icon->handle;
     }
     return icon->handle;

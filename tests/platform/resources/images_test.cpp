@@ -323,6 +323,8 @@ struct SizeCase {
     COLORREF colour;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.size << " pixels"; }
+
 class IconSizes : public IconGroup, public ::testing::WithParamInterface<SizeCase> {};
 
 // Exact sizes first, then the nearest larger image, then the largest smaller one.

@@ -65,6 +65,8 @@ struct CutCase {
     std::u16string expected;
 };
 
+void PrintTo(const CutCase& c, std::ostream* out) { *out << "buffer of " << c.size; }
+
 class StringCut : public StringTable, public ::testing::WithParamInterface<CutCase> {};
 
 TEST_P(StringCut, BufferTakesSizeMinusOneUnitsAndTheTerminator)
