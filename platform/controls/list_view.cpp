@@ -1,0 +1,887 @@
+// SysListView32 in report mode with owner data: its message handlers, columns,
+// geometry and registration. Serves LVM_INSERTCOLUMNW, LVM_DELETECOLUMN,
+// LVM_GETCOLUMNW/LVM_SETCOLUMNW, LVM_GETCOLUMNWIDTH/LVM_SETCOLUMNWIDTH (pixels,
+// LVSCW_AUTOSIZE, LVSCW_AUTOSIZE_USEHEADER), LVM_GETSTRINGWIDTHW, LVM_GETHEADER,
+// LVM_SET/GETEXTENDEDLISTVIEWSTYLE, LVM_SET/GETITEMCOUNT, LVM_GETTOPINDEX,
+// LVM_GETCOUNTPERPAGE, LVM_ENSUREVISIBLE, LVM_GETITEMRECT, LVM_GETSUBITEMRECT,
+// LVM_HITTEST, LVM_SUBITEMHITTEST, LVM_GETNEXTITEM, LVM_SET/GETITEMSTATE, LVM_GETITEMW,
+// LVM_SETITEMW (state only), LVM_GETITEMTEXTW, LVM_GETSELECTEDCOUNT, LVM_SET/GETSELECTIONMARK,
+// LVM_REDRAWITEMS, LVM_UPDATE, LVM_SCROLL, the colour and image-list messages,
+// WM_SETFONT/WM_GETFONT. The header's notifications go on to the parent unchanged, and
+// HDN_ITEMCLICKW also becomes LVN_COLUMNCLICK (iItem -1, iSubItem the column).
+// Call flow: WM_PAINT -> onPaint -> LVN_ODCACHEHINT(first, last) -> NM_CUSTOMDRAW stages ->
+// LVN_GETDISPINFOW per visible cell (list_view_paint.cpp).
+// What must hold: columns mirror the header items one for one; topIndex and scrollX stay
+// inside what the scroll bars allow; no item text is kept.
+#include "controls/list_view.h"
+
+#include "controls/control_registration.h"
+#include "controls/header.h"
+#include "controls/notify.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace platform::controls::listview {
+
+// --- the selection set ---------------------------------------------------------------------
+
+bool SelectionRanges::contains(int item) const
+{
+    auto it = std::upper_bound(ranges.begin(), ranges.end(), item,
+                               [](int value, const Range& range) { return value < range.first; });
+    return it != ranges.begin() && std::prev(it)->last >= item;
+}
+
+std::int64_t SelectionRanges::count() const
+{
+    std::int64_t total = 0;
+    for (const Range& range : ranges)
+        total += static_cast<std::int64_t>(range.last) - range.first + 1;
+    return total;
+}
+
+void SelectionRanges::add(int first, int last)
+{
+    if (first > last)
+        return;
+    // Ranges that overlap or touch [first, last] merge with it.
+    auto begin = std::lower_bound(ranges.begin(), ranges.end(), first, [](const Range& range, int value) {
+        return static_cast<std::int64_t>(range.last) + 1 < value;
+    });
+    auto end = begin;
+    while (end != ranges.end() && static_cast<std::int64_t>(end->first) <= static_cast<std::int64_t>(last) + 1) {
+        first = std::min(first, end->first);
+        last = std::max(last, end->last);
+        ++end;
+    }
+    begin = ranges.erase(begin, end);
+    ranges.insert(begin, Range{first, last});
+}
+
+void SelectionRanges::remove(int first, int last)
+{
+    if (first > last)
+        return;
+    std::vector<Range> kept;
+    kept.reserve(ranges.size() + 1);
+    for (const Range& range : ranges) {
+        if (range.last < first || range.first > last) {
+            kept.push_back(range);
+            continue;
+        }
+        if (range.first < first)
+            kept.push_back(Range{range.first, first - 1});
+        if (range.last > last)
+            kept.push_back(Range{last + 1, range.last});
+    }
+    ranges = std::move(kept);
+}
+
+void SelectionRanges::truncate(int itemCount)
+{
+    if (itemCount <= 0) {
+        ranges.clear();
+        return;
+    }
+    remove(itemCount, INT_MAX);
+}
+
+int SelectionRanges::nextAfter(int item) const
+{
+    for (const Range& range : ranges) {
+        if (range.last <= item)
+            continue;
+        return std::max(range.first, item + 1);
+    }
+    return -1;
+}
+
+int SelectionRanges::previousBefore(int item) const
+{
+    for (auto it = ranges.rbegin(); it != ranges.rend(); ++it) {
+        if (it->first >= item)
+            continue;
+        return std::min(it->last, item - 1);
+    }
+    return -1;
+}
+
+std::vector<SelectionRanges::Range> SelectionRanges::minus(const SelectionRanges& other) const
+{
+    SelectionRanges rest = *this;
+    for (const Range& range : other.ranges)
+        rest.remove(range.first, range.last);
+    return rest.ranges;
+}
+
+bool SelectionRanges::operator==(const SelectionRanges& other) const
+{
+    if (ranges.size() != other.ranges.size())
+        return false;
+    for (size_t i = 0; i < ranges.size(); ++i)
+        if (ranges[i].first != other.ranges[i].first || ranges[i].last != other.ranges[i].last)
+            return false;
+    return true;
+}
+
+// --- geometry --------------------------------------------------------------------------------
+
+ListView* listViewOf(HWND window) { return reinterpret_cast<ListView*>(GetWindowLongPtrW(window, 0)); }
+
+DWORD styleOf(const ListView& list) { return static_cast<DWORD>(GetWindowLongW(list.window, GWL_STYLE)); }
+
+RECT clientRect(const ListView& list)
+{
+    RECT client{};
+    GetClientRect(list.window, &client);
+    return client;
+}
+
+int totalColumnWidth(const ListView& list)
+{
+    int total = 0;
+    for (const Column& column : list.columns)
+        total += column.width;
+    return total;
+}
+
+int columnLeft(const ListView& list, int column)
+{
+    int left = -list.scrollX;
+    for (int i = 0; i < column; ++i)
+        left += list.columns[static_cast<size_t>(i)].width;
+    return left;
+}
+
+int rowsPerPage(const ListView& list)
+{
+    RECT client = clientRect(list);
+    int height = client.bottom - list.headerHeight;
+    return height > 0 ? height / list.rowHeight : 0;
+}
+
+namespace {
+
+LONG saturate(std::int64_t value)
+{
+    return static_cast<LONG>(std::clamp<std::int64_t>(value, INT_MIN / 2, INT_MAX / 2));
+}
+
+} // namespace
+
+RECT rowRect(const ListView& list, int item)
+{
+    std::int64_t top = list.headerHeight + (static_cast<std::int64_t>(item) - list.topIndex) * list.rowHeight;
+    return RECT{-list.scrollX, saturate(top), totalColumnWidth(list) - list.scrollX, saturate(top + list.rowHeight)};
+}
+
+RECT cellRect(const ListView& list, int item, int column)
+{
+    RECT row = rowRect(list, item);
+    int left = columnLeft(list, column);
+    return RECT{left, row.top, left + list.columns[static_cast<size_t>(column)].width, row.bottom};
+}
+
+LVHITTESTINFO hitTest(const ListView& list, POINT point)
+{
+    LVHITTESTINFO info{};
+    info.pt = point;
+    info.iItem = -1;
+    info.iSubItem = -1;
+    RECT client = clientRect(list);
+    if (point.y < client.top)
+        info.flags |= LVHT_ABOVE;
+    if (point.y >= client.bottom)
+        info.flags |= LVHT_BELOW;
+    if (point.x < client.left)
+        info.flags |= LVHT_TOLEFT;
+    if (point.x >= client.right)
+        info.flags |= LVHT_TORIGHT;
+    if (info.flags != 0)
+        return info;
+    info.flags = LVHT_NOWHERE;
+    if (point.y < list.headerHeight)
+        return info;
+    std::int64_t row = list.topIndex + (point.y - list.headerHeight) / list.rowHeight;
+    if (row >= list.itemCount)
+        return info;
+    int x = point.x + list.scrollX;
+    int left = 0;
+    for (int column = 0; column < static_cast<int>(list.columns.size()); ++column) {
+        int width = list.columns[static_cast<size_t>(column)].width;
+        if (x >= left && x < left + width) {
+            info.iItem = static_cast<int>(row);
+            info.iSubItem = column;
+            info.flags = LVHT_ONITEMLABEL;
+            return info;
+        }
+        left += width;
+    }
+    return info;
+}
+
+int stringWidth(const ListView& list, const WCHAR* text, int length)
+{
+    if (text == nullptr || length <= 0)
+        return 0;
+    HDC dc = GetDC(list.window);
+    HGDIOBJ previous = SelectObject(dc, list.font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text, length, &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(list.window, dc);
+    return extent.cx;
+}
+
+void updateMetrics(ListView& list)
+{
+    HDC dc = GetDC(list.window);
+    HGDIOBJ previous = SelectObject(dc, list.font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(list.window, dc);
+    list.lineHeight = std::max<LONG>(1, metrics.tmHeight);
+    list.rowHeight = list.lineHeight + 4;
+}
+
+void layoutHeader(ListView& list)
+{
+    if (list.header == nullptr)
+        return;
+    RECT client = clientRect(list);
+    RECT area{0, 0, client.right, client.bottom};
+    WINDOWPOS position{};
+    HDLAYOUT layout{&area, &position};
+    SendMessageW(list.header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
+    list.headerHeight = position.cy;
+    SetWindowPos(list.header, nullptr, -list.scrollX, 0, client.right + list.scrollX, position.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (position.cy == 0 ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
+}
+
+// Setting the bars can show or hide one, which changes the client area and sends
+// WM_SIZE back here; the loop settles once the client size stops changing.
+void updateScrollBars(ListView& list)
+{
+    if (list.updatingScrollBars || (styleOf(list) & LVS_NOSCROLL))
+        return;
+    list.updatingScrollBars = true;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT before = clientRect(list);
+        int page = std::max(1, rowsPerPage(list));
+        int maximumTop = std::max(0, list.itemCount - page);
+        list.topIndex = std::clamp(list.topIndex, 0, maximumTop);
+        SCROLLINFO vertical{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, list.itemCount - 1),
+                            static_cast<UINT>(page), list.topIndex, 0};
+        SetScrollInfo(list.window, SB_VERT, &vertical, TRUE);
+
+        RECT client = clientRect(list);
+        int total = totalColumnWidth(list);
+        int maximumX = std::max(0, total - static_cast<int>(client.right));
+        list.scrollX = std::clamp(list.scrollX, 0, maximumX);
+        SCROLLINFO horizontal{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, total - 1),
+                              static_cast<UINT>(std::max<LONG>(1, client.right)), list.scrollX, 0};
+        SetScrollInfo(list.window, SB_HORZ, &horizontal, TRUE);
+
+        RECT after = clientRect(list);
+        if (after.right == before.right && after.bottom == before.bottom)
+            break;
+        layoutHeader(list);
+    }
+    list.updatingScrollBars = false;
+    layoutHeader(list);
+}
+
+void headingText(const ListView& list, int column, WCHAR* text, int units)
+{
+    text[0] = 0;
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.pszText = text;
+    item.cchTextMax = units;
+    SendMessageW(list.header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    text[units - 1] = 0;
+}
+
+namespace {
+
+// --- columns ------------------------------------------------------------------------------------
+
+bool validColumn(const ListView& list, int column)
+{
+    return column >= 0 && column < static_cast<int>(list.columns.size());
+}
+
+int headerFormat(int listFormat)
+{
+    int format = (listFormat & LVCFMT_JUSTIFYMASK) | HDF_STRING;
+    if (listFormat & LVCFMT_IMAGE)
+        format |= HDF_IMAGE;
+    if (listFormat & LVCFMT_BITMAP_ON_RIGHT)
+        format |= HDF_BITMAP_ON_RIGHT;
+    return format;
+}
+
+void columnsChanged(ListView& list)
+{
+    updateScrollBars(list);
+    InvalidateRect(list.window, nullptr, TRUE);
+}
+
+// Reads a column's width back from its header item after the header changed it.
+void refreshColumnWidth(ListView& list, int column)
+{
+    if (!validColumn(list, column))
+        return;
+    HDITEMW item{};
+    item.mask = HDI_WIDTH;
+    if (SendMessageW(list.header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item)))
+        list.columns[static_cast<size_t>(column)].width = item.cxy;
+}
+
+LRESULT onInsertColumn(ListView& list, WPARAM wParam, const LVCOLUMNW* source)
+{
+    int requested = static_cast<int>(static_cast<INT_PTR>(wParam));
+    if (source == nullptr || requested < 0 || list.header == nullptr)
+        return -1;
+    int index = std::min(requested, static_cast<int>(list.columns.size()));
+    Column column;
+    if (source->mask & LVCF_FMT)
+        column.format = source->fmt;
+    if (source->mask & LVCF_WIDTH)
+        column.width = std::max(0, source->cx);
+    column.subItem = (source->mask & LVCF_SUBITEM) ? source->iSubItem : index;
+    if (source->mask & LVCF_IMAGE)
+        column.image = source->iImage;
+
+    HDITEMW item{};
+    item.mask = HDI_FORMAT | HDI_WIDTH;
+    item.fmt = headerFormat(column.format);
+    item.cxy = column.width;
+    if ((source->mask & LVCF_TEXT) && source->pszText != nullptr) {
+        item.mask |= HDI_TEXT;
+        item.pszText = source->pszText;
+    }
+    if (source->mask & LVCF_IMAGE) {
+        item.mask |= HDI_IMAGE;
+        item.iImage = column.image;
+    }
+    LRESULT inserted =
+        SendMessageW(list.header, HDM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    if (inserted < 0)
+        return -1;
+    list.columns.insert(list.columns.begin() + inserted, column);
+    columnsChanged(list);
+    return inserted;
+}
+
+LRESULT onDeleteColumn(ListView& list, WPARAM wParam)
+{
+    int column = static_cast<int>(static_cast<INT_PTR>(wParam));
+    if (!validColumn(list, column) || !SendMessageW(list.header, HDM_DELETEITEM, wParam, 0))
+        return FALSE;
+    list.columns.erase(list.columns.begin() + column);
+    columnsChanged(list);
+    return TRUE;
+}
+
+LRESULT onGetColumn(ListView& list, WPARAM wParam, LVCOLUMNW* target)
+{
+    int column = static_cast<int>(static_cast<INT_PTR>(wParam));
+    if (target == nullptr || !validColumn(list, column))
+        return FALSE;
+    const Column& source = list.columns[static_cast<size_t>(column)];
+    if (target->mask & LVCF_FMT)
+        target->fmt = source.format;
+    if (target->mask & LVCF_WIDTH)
+        target->cx = source.width;
+    if (target->mask & LVCF_SUBITEM)
+        target->iSubItem = source.subItem;
+    if (target->mask & LVCF_IMAGE)
+        target->iImage = source.image;
+    if (target->mask & LVCF_ORDER)
+        target->iOrder = column;
+    if ((target->mask & LVCF_TEXT) && target->pszText != nullptr && target->cchTextMax > 0)
+        headingText(list, column, target->pszText, target->cchTextMax);
+    return TRUE;
+}
+
+LRESULT onSetColumn(ListView& list, WPARAM wParam, const LVCOLUMNW* source)
+{
+    int column = static_cast<int>(static_cast<INT_PTR>(wParam));
+    if (source == nullptr || !validColumn(list, column))
+        return FALSE;
+    Column& target = list.columns[static_cast<size_t>(column)];
+    HDITEMW item{};
+    if (source->mask & LVCF_FMT) {
+        target.format = source->fmt;
+        item.mask |= HDI_FORMAT;
+        item.fmt = headerFormat(source->fmt);
+    }
+    if (source->mask & LVCF_WIDTH) {
+        item.mask |= HDI_WIDTH;
+        item.cxy = std::max(0, source->cx);
+    }
+    if (source->mask & LVCF_SUBITEM)
+        target.subItem = source->iSubItem;
+    if (source->mask & LVCF_IMAGE) {
+        target.image = source->iImage;
+        item.mask |= HDI_IMAGE;
+        item.iImage = source->iImage;
+    }
+    if ((source->mask & LVCF_TEXT) && source->pszText != nullptr) {
+        item.mask |= HDI_TEXT;
+        item.pszText = source->pszText;
+    }
+    if (item.mask != 0)
+        SendMessageW(list.header, HDM_SETITEMW, wParam, reinterpret_cast<LPARAM>(&item));
+    refreshColumnWidth(list, column);
+    columnsChanged(list);
+    return TRUE;
+}
+
+// The width that shows a column's heading whole: its text, the margins and, when the
+// header draws an image for it, the image and its gap.
+int headingWidth(ListView& list, int column)
+{
+    std::array<WCHAR, 1024> text{};
+    headingText(list, column, text.data(), static_cast<int>(text.size()));
+    int length = 0;
+    while (text[static_cast<size_t>(length)] != 0)
+        ++length;
+    int width = stringWidth(list, text.data(), length) + 2 * headerTextMargin;
+    auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(list.header, HDM_GETIMAGELIST, HDSIL_NORMAL, 0));
+    HDITEMW item{};
+    item.mask = HDI_IMAGE;
+    SendMessageW(list.header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    int imageWidth = 0;
+    int imageHeight = 0;
+    if (images != nullptr && item.iImage >= 0 && ImageList_GetIconSize(images, &imageWidth, &imageHeight))
+        width += imageWidth + (length > 0 ? headerImageGap : 0);
+    return width;
+}
+
+// The width that shows the widest text of the column's visible cells.
+int contentWidth(ListView& list, int column)
+{
+    int widest = 0;
+    int last = std::min(list.itemCount - 1, list.topIndex + std::max(1, rowsPerPage(list)));
+    for (int item = list.topIndex; item <= last; ++item) {
+        int length = 0;
+        const WCHAR* text = requestCellText(list, item, column, &length);
+        widest = std::max(widest, stringWidth(list, text, length));
+    }
+    return widest + 2 * cellTextMargin;
+}
+
+LRESULT onSetColumnWidth(ListView& list, WPARAM wParam, LPARAM lParam)
+{
+    int column = static_cast<int>(static_cast<INT_PTR>(wParam));
+    if (!validColumn(list, column))
+        return FALSE;
+    // The width travels in the low word, as ListView_SetColumnWidth packs it.
+    int width = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
+    if (width == LVSCW_AUTOSIZE_USEHEADER) {
+        width = headingWidth(list, column);
+        if (column == static_cast<int>(list.columns.size()) - 1) {
+            int others = totalColumnWidth(list) - list.columns[static_cast<size_t>(column)].width;
+            width = std::max<int>(width, clientRect(list).right - others);
+        }
+    } else if (width == LVSCW_AUTOSIZE) {
+        width = contentWidth(list, column);
+    } else if (width < 0) {
+        width = 0;
+    }
+    HDITEMW item{};
+    item.mask = HDI_WIDTH;
+    item.cxy = width;
+    SendMessageW(list.header, HDM_SETITEMW, wParam, reinterpret_cast<LPARAM>(&item));
+    refreshColumnWidth(list, column);
+    columnsChanged(list);
+    return TRUE;
+}
+
+// --- items ----------------------------------------------------------------------------------------
+
+LRESULT onSetItemCount(ListView& list, WPARAM wParam)
+{
+    auto count = static_cast<INT_PTR>(wParam);
+    if (count < 0 || count > INT_MAX)
+        return FALSE;
+    list.itemCount = static_cast<int>(count);
+    list.selection.truncate(list.itemCount);
+    if (list.focused >= list.itemCount)
+        list.focused = -1;
+    if (list.mark >= list.itemCount)
+        list.mark = -1;
+    updateScrollBars(list);
+    InvalidateRect(list.window, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT onGetItemRect(ListView& list, WPARAM wParam, RECT* rect, bool subItem)
+{
+    int item = static_cast<int>(static_cast<INT_PTR>(wParam));
+    if (rect == nullptr || item < 0 || item >= list.itemCount)
+        return FALSE;
+    LONG portion = rect->left;
+    int column = subItem ? rect->top : 0;
+    if (column < 0 || (column > 0 && !validColumn(list, column)))
+        return FALSE;
+    RECT row = rowRect(list, item);
+    bool fullRow = (list.extendedStyle & LVS_EX_FULLROWSELECT) != 0;
+    RECT first = list.columns.empty() ? RECT{row.left, row.top, row.left, row.bottom} : cellRect(list, item, 0);
+    switch (portion) {
+    case LVIR_BOUNDS:
+        *rect = column == 0 ? row : cellRect(list, item, column);
+        return TRUE;
+    case LVIR_ICON:
+        *rect = column == 0 ? RECT{first.left, first.top, first.left, first.bottom}
+                            : RECT{cellRect(list, item, column).left, row.top, cellRect(list, item, column).left,
+                                   row.bottom};
+        return TRUE;
+    case LVIR_LABEL:
+        *rect = column == 0 ? first : cellRect(list, item, column);
+        return TRUE;
+    case LVIR_SELECTBOUNDS:
+        *rect = column == 0 ? (fullRow ? row : first) : cellRect(list, item, column);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+LRESULT onHitTest(ListView& list, LVHITTESTINFO* info, bool subItem)
+{
+    if (info == nullptr)
+        return -1;
+    LVHITTESTINFO hit = hitTest(list, info->pt);
+    info->flags = hit.flags;
+    info->iItem = hit.iItem;
+    if (subItem)
+        info->iSubItem = hit.iItem >= 0 ? hit.iSubItem : -1;
+    else if (hit.iItem >= 0 && hit.iSubItem > 0 && !(list.extendedStyle & LVS_EX_FULLROWSELECT)) {
+        // Without full-row selection only the first column's label is the item.
+        info->flags = LVHT_NOWHERE;
+        info->iItem = -1;
+    }
+    return info->iItem;
+}
+
+LRESULT onGetItem(ListView& list, LVITEMW* item, bool textOnly, WPARAM wParam)
+{
+    if (item == nullptr)
+        return textOnly ? 0 : FALSE;
+    int index = textOnly ? static_cast<int>(static_cast<INT_PTR>(wParam)) : item->iItem;
+    if (index < 0 || index >= list.itemCount || item->iSubItem < 0 ||
+        (item->iSubItem > 0 && !validColumn(list, item->iSubItem)))
+        return textOnly ? 0 : FALSE;
+    if (!textOnly && (item->mask & LVIF_STATE))
+        item->state = itemState(list, index, item->stateMask);
+    int length = 0;
+    if ((textOnly || (item->mask & LVIF_TEXT)) && item->pszText != nullptr && item->cchTextMax > 0) {
+        const WCHAR* text = requestCellText(list, index, item->iSubItem, &length);
+        length = std::min(length, item->cchTextMax - 1);
+        std::copy_n(text, length, item->pszText);
+        item->pszText[length] = 0;
+    }
+    return textOnly ? length : TRUE;
+}
+
+// --- header notifications ----------------------------------------------------------------------------
+
+LRESULT forwardToParent(ListView& list, WPARAM wParam, NMHDR* header)
+{
+    HWND parent = GetParent(list.window);
+    return parent != nullptr ? SendMessageW(parent, WM_NOTIFY, wParam, reinterpret_cast<LPARAM>(header)) : 0;
+}
+
+LRESULT onHeaderNotify(ListView& list, WPARAM wParam, NMHDR* header)
+{
+    if (header == nullptr || header->hwndFrom != list.header)
+        return 0;
+    auto* notification = reinterpret_cast<NMHEADERW*>(header);
+    LRESULT answer = forwardToParent(list, wParam, header);
+    if (!IsWindow(list.window))
+        return answer;
+    switch (header->code) {
+    case HDN_ITEMCHANGEDW:
+        refreshColumnWidth(list, notification->iItem);
+        columnsChanged(list);
+        break;
+    case HDN_ITEMCLICKW: {
+        NMLISTVIEW click{};
+        click.iItem = -1;
+        click.iSubItem = notification->iItem;
+        notifyParent(list.window, click, static_cast<int>(LVN_COLUMNCLICK));
+        break;
+    }
+    case HDN_DIVIDERDBLCLICKW:
+        onSetColumnWidth(list, static_cast<WPARAM>(notification->iItem), MAKELPARAM(LVSCW_AUTOSIZE & 0xFFFF, 0));
+        break;
+    default:
+        break;
+    }
+    return answer;
+}
+
+// --- creation ---------------------------------------------------------------------------------------------
+
+void onCreate(ListView& list, const CREATESTRUCTW* create)
+{
+    DWORD style = create != nullptr ? static_cast<DWORD>(create->style) : 0;
+    DWORD headerStyle = WS_CHILD | HDS_HORZ | HDS_FULLDRAG;
+    if (!(style & LVS_NOSORTHEADER))
+        headerStyle |= HDS_BUTTONS;
+    if (style & LVS_NOCOLUMNHEADER)
+        headerStyle |= HDS_HIDDEN;
+    else
+        headerStyle |= WS_VISIBLE;
+    list.header = CreateWindowExW(0, WC_HEADERW, nullptr, headerStyle, 0, 0, 0, 0, list.window, nullptr,
+                                  create != nullptr ? create->hInstance : nullptr, nullptr);
+    list.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (list.header != nullptr)
+        SendMessageW(list.header, WM_SETFONT, reinterpret_cast<WPARAM>(list.font), FALSE);
+    updateMetrics(list);
+    layoutHeader(list);
+    updateScrollBars(list);
+}
+
+void onSetFont(ListView& list, WPARAM wParam, LPARAM lParam)
+{
+    list.font = wParam != 0 ? reinterpret_cast<HFONT>(wParam) : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (list.header != nullptr)
+        SendMessageW(list.header, WM_SETFONT, reinterpret_cast<WPARAM>(list.font), lParam);
+    updateMetrics(list);
+    layoutHeader(list);
+    updateScrollBars(list);
+    if (LOWORD(static_cast<DWORD_PTR>(lParam)))
+        InvalidateRect(list.window, nullptr, TRUE);
+}
+
+HIMAGELIST* imageListSlot(ListView& list, WPARAM kind)
+{
+    switch (kind) {
+    case LVSIL_NORMAL: return &list.normalImages;
+    case LVSIL_SMALL: return &list.smallImages;
+    case LVSIL_STATE: return &list.stateImages;
+    default: return nullptr;
+    }
+}
+
+COLORREF setColour(ListView& list, COLORREF& slot, LPARAM value)
+{
+    slot = static_cast<COLORREF>(value);
+    InvalidateRect(list.window, nullptr, TRUE);
+    return TRUE;
+}
+
+// --- the window procedure --------------------------------------------------------------------------------
+
+LRESULT listMessage(ListView& list, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case LVM_GETITEMCOUNT: return list.itemCount;
+    case LVM_SETITEMCOUNT: return onSetItemCount(list, wParam);
+    case LVM_INSERTCOLUMNW: return onInsertColumn(list, wParam, reinterpret_cast<const LVCOLUMNW*>(lParam));
+    case LVM_DELETECOLUMN: return onDeleteColumn(list, wParam);
+    case LVM_GETCOLUMNW: return onGetColumn(list, wParam, reinterpret_cast<LVCOLUMNW*>(lParam));
+    case LVM_SETCOLUMNW: return onSetColumn(list, wParam, reinterpret_cast<const LVCOLUMNW*>(lParam));
+    case LVM_GETCOLUMNWIDTH: {
+        int column = static_cast<int>(static_cast<INT_PTR>(wParam));
+        return validColumn(list, column) ? list.columns[static_cast<size_t>(column)].width : 0;
+    }
+    case LVM_SETCOLUMNWIDTH: return onSetColumnWidth(list, wParam, lParam);
+    case LVM_GETSTRINGWIDTHW: {
+        auto* text = reinterpret_cast<const WCHAR*>(lParam);
+        int length = 0;
+        while (text != nullptr && text[length] != 0)
+            ++length;
+        return stringWidth(list, text, length);
+    }
+    case LVM_GETHEADER: return reinterpret_cast<LRESULT>(list.header);
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+        DWORD previous = list.extendedStyle;
+        DWORD mask = wParam == 0 ? 0xFFFFFFFFU : static_cast<DWORD>(wParam);
+        list.extendedStyle = (previous & ~mask) | (static_cast<DWORD>(lParam) & mask);
+        if (list.extendedStyle != previous)
+            InvalidateRect(list.window, nullptr, TRUE);
+        return previous;
+    }
+    case LVM_GETEXTENDEDLISTVIEWSTYLE: return list.extendedStyle;
+    case LVM_GETTOPINDEX: return list.itemCount > 0 ? list.topIndex : 0;
+    case LVM_GETCOUNTPERPAGE: return rowsPerPage(list);
+    case LVM_ENSUREVISIBLE:
+        return ensureVisible(list, static_cast<int>(static_cast<INT_PTR>(wParam)), lParam != 0) ? TRUE : FALSE;
+    case LVM_GETITEMRECT: return onGetItemRect(list, wParam, reinterpret_cast<RECT*>(lParam), false);
+    case LVM_GETSUBITEMRECT: return onGetItemRect(list, wParam, reinterpret_cast<RECT*>(lParam), true);
+    case LVM_HITTEST: return onHitTest(list, reinterpret_cast<LVHITTESTINFO*>(lParam), false);
+    case LVM_SUBITEMHITTEST: return onHitTest(list, reinterpret_cast<LVHITTESTINFO*>(lParam), true);
+    case LVM_GETNEXTITEM:
+        return nextItem(list, static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<UINT>(LOWORD(lParam)));
+    case LVM_SETITEMSTATE: {
+        auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+        if (item == nullptr)
+            return FALSE;
+        return setItemState(list, static_cast<int>(static_cast<INT_PTR>(wParam)), item->state, item->stateMask);
+    }
+    case LVM_GETITEMSTATE:
+        return itemState(list, static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<UINT>(lParam));
+    case LVM_GETITEMW: return onGetItem(list, reinterpret_cast<LVITEMW*>(lParam), false, 0);
+    case LVM_GETITEMTEXTW: return onGetItem(list, reinterpret_cast<LVITEMW*>(lParam), true, wParam);
+    case LVM_SETITEMW: {
+        auto* item = reinterpret_cast<const LVITEMW*>(lParam);
+        if (item == nullptr || (item->mask & ~LVIF_STATE) != 0)
+            return FALSE;
+        return setItemState(list, item->iItem, item->state, item->stateMask);
+    }
+    case LVM_GETSELECTEDCOUNT: return static_cast<LRESULT>(list.selection.count());
+    case LVM_GETSELECTIONMARK: return list.mark;
+    case LVM_SETSELECTIONMARK: {
+        int previous = list.mark;
+        int mark = static_cast<int>(lParam);
+        list.mark = mark >= -1 && mark < list.itemCount ? mark : -1;
+        return previous;
+    }
+    case LVM_REDRAWITEMS: {
+        int first = std::max(0, static_cast<int>(static_cast<INT_PTR>(wParam)));
+        int last = std::min(list.itemCount - 1, static_cast<int>(lParam));
+        int visibleLast = list.topIndex + rowsPerPage(list);
+        for (int item = std::max(first, list.topIndex); item <= std::min(last, visibleLast); ++item)
+            invalidateItem(list, item);
+        return TRUE;
+    }
+    case LVM_UPDATE:
+        invalidateItem(list, static_cast<int>(static_cast<INT_PTR>(wParam)));
+        return TRUE;
+    case LVM_SCROLL: {
+        int dx = static_cast<int>(static_cast<INT_PTR>(wParam));
+        int dy = static_cast<int>(lParam);
+        if (dx != 0)
+            scrollToX(list, list.scrollX + dx);
+        if (dy != 0) {
+            // Rows move whole: a part of a row counts as a row in its direction.
+            int rows = dy > 0 ? (dy + list.rowHeight - 1) / list.rowHeight : -((-dy + list.rowHeight - 1) / list.rowHeight);
+            scrollToTop(list, list.topIndex + rows);
+        }
+        return TRUE;
+    }
+    case LVM_GETBKCOLOR: return resolvedBackground(list);
+    case LVM_SETBKCOLOR: return setColour(list, list.background, lParam);
+    case LVM_GETTEXTCOLOR: return resolvedTextColour(list);
+    case LVM_SETTEXTCOLOR: return setColour(list, list.textColour, lParam);
+    case LVM_GETTEXTBKCOLOR:
+        return list.textBackground == CLR_DEFAULT ? resolvedBackground(list) : list.textBackground;
+    case LVM_SETTEXTBKCOLOR: return setColour(list, list.textBackground, lParam);
+    case LVM_GETIMAGELIST: {
+        HIMAGELIST* slot = imageListSlot(list, wParam);
+        return slot != nullptr ? reinterpret_cast<LRESULT>(*slot) : 0;
+    }
+    case LVM_SETIMAGELIST: {
+        HIMAGELIST* slot = imageListSlot(list, wParam);
+        if (slot == nullptr)
+            return 0;
+        HIMAGELIST previous = *slot;
+        *slot = reinterpret_cast<HIMAGELIST>(lParam);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    default: return 0;
+    }
+}
+
+LRESULT CALLBACK listViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* created = new ListView;
+        created->window = window;
+        SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(created));
+    }
+    ListView* list = listViewOf(window);
+    if (list == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message >= LVM_FIRST && message < LVM_FIRST + 0x100)
+        return listMessage(*list, message, wParam, lParam);
+    switch (message) {
+    case WM_CREATE:
+        onCreate(*list, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+        return 0;
+    case WM_NCDESTROY:
+        SetWindowLongPtrW(window, 0, 0);
+        delete list;
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_SIZE:
+        layoutHeader(*list);
+        updateScrollBars(*list);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    case WM_STYLECHANGED:
+        layoutHeader(*list);
+        updateScrollBars(*list);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    case WM_PAINT:
+        onPaint(*list);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // WM_PAINT fills every pixel
+    case WM_SETFONT:
+        onSetFont(*list, wParam, lParam);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(list->font);
+    case WM_NOTIFY: return onHeaderNotify(*list, wParam, reinterpret_cast<NMHDR*>(lParam));
+    case WM_VSCROLL:
+    case WM_HSCROLL: return onScroll(*list, message, wParam);
+    case WM_MOUSEWHEEL:
+        onMouseWheel(*list, wParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        onButtonDown(*list, message, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        onButtonUp(*list, message, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_KEYDOWN:
+        onKeyDown(*list, static_cast<UINT>(wParam), lParam);
+        return 0;
+    case WM_SETFOCUS:
+        onFocusChange(*list, true);
+        return 0;
+    case WM_KILLFOCUS:
+        onFocusChange(*list, false);
+        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_ENABLE:
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+} // namespace platform::controls::listview
+
+namespace platform::controls {
+
+void registerListViewClass()
+{
+    registerHeaderClass();
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof(existing);
+    if (GetClassInfoExW(nullptr, WC_LISTVIEWW, &existing))
+        return;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
+    windowClass.lpfnWndProc = listview::listViewProcedure;
+    windowClass.cbWndExtra = sizeof(listview::ListView*);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = WC_LISTVIEWW;
+    RegisterClassExW(&windowClass);
+}
+
+} // namespace platform::controls
