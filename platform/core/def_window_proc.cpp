@@ -61,6 +61,9 @@ LRESULT onSetCursor(Window* window, WPARAM wParam, LPARAM lParam)
         if ((window = lookupWindow(handle)) == nullptr)
             return TRUE;
     }
+    // Asked on behalf of a child, a parent leaves the cursor to the child.
+    if (reinterpret_cast<HWND>(wParam) != window->handle)
+        return FALSE;
     auto hit = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));
     if (hit == HTCLIENT) {
         HCURSOR cursor = window->windowClass != nullptr ? window->windowClass->cursor : nullptr;

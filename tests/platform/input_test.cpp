@@ -1,0 +1,335 @@
+// Input routing: mouse to the window under the pointer or to the capture, hit
+// testing and cursors, double clicks, wheel and keys to the focus window, system
+// keys, key state, disabled windows, and the order of focus and activation messages.
+#include "core_support.h"
+
+namespace coretest {
+namespace {
+
+using platform::MouseButton;
+
+class Input : public CoreTest {
+protected:
+    Input()
+    {
+        top = createTop(u"top", RECT{100, 100, 500, 400});
+        left = createChild(top, u"left", 1, RECT{10, 10, 110, 110});
+        right = createChild(top, u"right", 2, RECT{200, 10, 300, 110}, WS_CHILD | WS_VISIBLE | WS_BORDER);
+        host.runUntilIdle();
+        recorder.clear();
+    }
+    HWND top = nullptr;
+    HWND left = nullptr;
+    HWND right = nullptr;
+};
+
+TEST_F(Input, MouseGoesToTheWindowUnderThePointerInItsClientCoordinates)
+{
+    host.click(left, POINT{5, 6});
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.trace({WM_NCHITTEST, WM_SETCURSOR, WM_LBUTTONDOWN, WM_LBUTTONUP}),
+              (std::vector<std::string>{"left:WM_NCHITTEST", "left:WM_SETCURSOR", "top:WM_SETCURSOR",
+                                        "left:WM_NCHITTEST", "left:WM_SETCURSOR", "top:WM_SETCURSOR",
+                                        "left:WM_LBUTTONDOWN", "left:WM_NCHITTEST", "left:WM_SETCURSOR",
+                                        "top:WM_SETCURSOR", "left:WM_LBUTTONUP"}))
+        << "each event is hit-tested when it is retrieved; WM_SETCURSOR goes to the parent first";
+    auto down = recorder.last("left", WM_LBUTTONDOWN);
+    EXPECT_EQ(down->lParam, MAKELPARAM(5, 6));
+    EXPECT_EQ(down->wParam, MK_LBUTTON);
+    EXPECT_EQ(recorder.last("left", WM_LBUTTONUP)->wParam, 0u);
+    EXPECT_EQ(recorder.count("top", WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(host.cursorShape(), IDC_ARROW);
+
+    recorder.clear();
+    host.click(top, POINT{150, 150}, MouseButton::right, platform::modifierControl);
+    host.runUntilIdle();
+    auto rightDown = recorder.last("top", WM_RBUTTONDOWN);
+    ASSERT_TRUE(rightDown.has_value());
+    EXPECT_EQ(rightDown->wParam, MK_RBUTTON | MK_CONTROL);
+}
+
+TEST_F(Input, TheFrameGetsNonClientMessagesWithScreenCoordinates)
+{
+    POINT onBorder = host.toScreen(top, POINT{200, 10});
+    host.click(onBorder);
+    host.runUntilIdle();
+    auto down = recorder.last("right", WM_NCLBUTTONDOWN);
+    ASSERT_TRUE(down.has_value());
+    EXPECT_EQ(down->wParam, static_cast<WPARAM>(HTBORDER));
+    EXPECT_EQ(GET_X_LPARAM(down->lParam), onBorder.x);
+    EXPECT_EQ(recorder.count("right", WM_LBUTTONDOWN), 0);
+}
+
+TEST_F(Input, CaptureTakesEveryMouseMessageWithoutHitTesting)
+{
+    SetCapture(left);
+    EXPECT_EQ(GetCapture(), left);
+    EXPECT_EQ(host.capturedWindow(), left);
+    host.moveMouse(right, POINT{10, 10});
+    host.moveMouse(POINT{50, 50}); // outside every window
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.count("right", WM_MOUSEMOVE), 0);
+    EXPECT_EQ(recorder.count("right", WM_NCHITTEST), 0);
+    ASSERT_EQ(recorder.count("left", WM_MOUSEMOVE), 1) << "moves still waiting are merged";
+    auto move = recorder.last("left", WM_MOUSEMOVE);
+    EXPECT_EQ(GET_X_LPARAM(move->lParam), 50 - 110);
+    EXPECT_EQ(GET_Y_LPARAM(move->lParam), 50 - 110);
+
+    recorder.clear();
+    SetCapture(right);
+    auto changed = recorder.last("left", WM_CAPTURECHANGED);
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_EQ(reinterpret_cast<HWND>(changed->lParam), right);
+    ReleaseCapture();
+    EXPECT_EQ(recorder.last("right", WM_CAPTURECHANGED)->lParam, 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(host.capturedWindow(), nullptr);
+}
+
+TEST_F(Input, ATransparentWindowLetsTheOneBelowHaveThePointer)
+{
+    HWND below = createChild(top, u"below", 3, RECT{10, 150, 110, 250});
+    HWND above = createChild(top, u"above", 4, RECT{10, 150, 110, 250});
+    SetWindowPos(above, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    recorder.setHandler("above", [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_NCHITTEST)
+            return HTTRANSPARENT;
+        return std::nullopt;
+    });
+    host.click(above, POINT{20, 20});
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.count("above", WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(recorder.count("below", WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(WindowFromPoint(host.toScreen(above, POINT{20, 20})), below);
+}
+
+struct DoubleClickCase {
+    const char* name;
+    bool classWantsDoubleClicks;
+    std::uint64_t gap;
+    int dx;
+    UINT secondMessage;
+};
+
+class DoubleClicks : public Input, public ::testing::WithParamInterface<DoubleClickCase> {};
+
+TEST_P(DoubleClicks, SecondPressIsADoubleClickOnlyWithinTimeDistanceAndClass)
+{
+    const DoubleClickCase& c = GetParam();
+    HWND target = createChild(top, u"target", 5, RECT{10, 150, 110, 250}, WS_CHILD | WS_VISIBLE, 0,
+                              c.classWantsDoubleClicks ? recordingDoubleClickClass : recordingClass);
+    host.runUntilIdle();
+    recorder.clear();
+    host.click(target, POINT{20, 20});
+    host.advanceClock(c.gap);
+    host.click(target, POINT{20 + c.dx, 20});
+    host.runUntilIdle();
+    std::vector<std::string> expected{"target:WM_LBUTTONDOWN", "target:" + messageName(c.secondMessage)};
+    EXPECT_EQ(recorder.trace({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DoubleClicks,
+    ::testing::Values(DoubleClickCase{"Quick", true, 0, 0, WM_LBUTTONDBLCLK},
+                      DoubleClickCase{"AtTheTimeLimit", true, 500, 0, WM_LBUTTONDBLCLK},
+                      DoubleClickCase{"TooSlow", true, 501, 0, WM_LBUTTONDOWN},
+                      DoubleClickCase{"WithinTwoPixels", true, 10, 2, WM_LBUTTONDBLCLK},
+                      DoubleClickCase{"TooFar", true, 10, 3, WM_LBUTTONDOWN},
+                      DoubleClickCase{"ClassWithoutDoubleClicks", false, 0, 0, WM_LBUTTONDOWN}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Input, AThirdQuickClickStartsOverAndNonClientDoubleClicksNeedNoClassStyle)
+{
+    HWND target = createChild(top, u"target", 5, RECT{10, 150, 110, 250}, WS_CHILD | WS_VISIBLE | WS_BORDER, 0,
+                              recordingClass);
+    host.runUntilIdle();
+    recorder.clear();
+    host.doubleClick(target, POINT{-1, 10}); // on the border
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.trace({WM_NCLBUTTONDOWN, WM_NCLBUTTONDBLCLK}),
+              (std::vector<std::string>{"target:WM_NCLBUTTONDOWN", "target:WM_NCLBUTTONDBLCLK"}));
+
+    HWND quick = createChild(top, u"quick", 6, RECT{150, 150, 250, 250}, WS_CHILD | WS_VISIBLE, 0,
+                             recordingDoubleClickClass);
+    host.runUntilIdle();
+    recorder.clear();
+    host.doubleClick(quick, POINT{5, 5});
+    host.click(quick, POINT{5, 5});
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.trace({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}),
+              (std::vector<std::string>{"quick:WM_LBUTTONDOWN", "quick:WM_LBUTTONDBLCLK", "quick:WM_LBUTTONDOWN"}));
+}
+
+TEST_F(Input, WheelGoesToTheFocusWindowAndDefaultProcessingPassesItUp)
+{
+    SetFocus(left);
+    host.wheel(right, POINT{10, 10}, -WHEEL_DELTA);
+    host.runUntilIdle();
+    auto wheel = recorder.last("left", WM_MOUSEWHEEL);
+    ASSERT_TRUE(wheel.has_value());
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel->wParam), -WHEEL_DELTA);
+    EXPECT_EQ(recorder.count("right", WM_MOUSEWHEEL), 0);
+    EXPECT_EQ(recorder.count("top", WM_MOUSEWHEEL), 1);
+}
+
+TEST_F(Input, KeysGoToTheFocusWindowAltAndF10AsSystemKeys)
+{
+    SetFocus(right);
+    recorder.clear();
+    host.pressKey('K');
+    host.pressKey(VK_F10);
+    host.pressKey('F', platform::modifierAlt);
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.trace({WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP}),
+              (std::vector<std::string>{"right:WM_KEYDOWN", "right:WM_KEYUP", "right:WM_SYSKEYDOWN",
+                                        "right:WM_SYSKEYUP", "right:WM_SYSKEYDOWN", "right:WM_SYSKEYDOWN",
+                                        "right:WM_SYSKEYUP", "right:WM_SYSKEYUP"}));
+    EXPECT_EQ(recorder.count("left", WM_KEYDOWN), 0);
+    auto altF = recorder.all();
+    auto sysKeys = std::count_if(altF.begin(), altF.end(), [](const Entry& e) {
+        return e.message == WM_SYSCOMMAND && (e.wParam & 0xFFF0) == SC_KEYMENU;
+    });
+    EXPECT_EQ(sysKeys, 2) << "F10 alone and Alt+F ask the top-level window for its menu";
+    auto keyMenu = recorder.last("top", WM_SYSCOMMAND);
+    EXPECT_EQ(keyMenu->lParam, u'f');
+
+    // With no focus, keys go to the active window as system keys.
+    SetFocus(nullptr);
+    recorder.clear();
+    host.pressKey('K');
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.trace({WM_KEYDOWN, WM_SYSKEYDOWN}), (std::vector<std::string>{"top:WM_SYSKEYDOWN"}));
+}
+
+TEST_F(Input, KeyStateIsThatOfTheMessageBeingHandled)
+{
+    std::vector<SHORT> shiftDuringKey;
+    recorder.setHandler("left", [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_KEYDOWN && wParam == 'A')
+            shiftDuringKey.push_back(GetKeyState(VK_SHIFT));
+        return std::nullopt;
+    });
+    SetFocus(left);
+    host.pressKey('A', platform::modifierShift);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "nothing retrieved yet";
+    host.keyDown(VK_CONTROL);
+    EXPECT_LT(GetAsyncKeyState(VK_CONTROL), 0) << "the asynchronous state follows the device";
+    host.keyUp(VK_CONTROL, platform::modifierControl);
+    host.runUntilIdle();
+    ASSERT_EQ(shiftDuringKey.size(), 1u);
+    EXPECT_LT(shiftDuringKey[0], 0);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+    // Caps lock toggles.
+    host.pressKey(VK_CAPITAL);
+    host.runUntilIdle();
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
+}
+
+TEST_F(Input, DisabledWindowsGetNoInput)
+{
+    EXPECT_FALSE(EnableWindow(left, FALSE)) << "it was enabled";
+    EXPECT_EQ(recorder.last("left", WM_ENABLE)->wParam, static_cast<WPARAM>(FALSE));
+    EXPECT_FALSE(IsWindowEnabled(left));
+    host.click(left, POINT{5, 5});
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.count("left", WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(recorder.count("top", WM_LBUTTONDOWN), 0);
+
+    SetFocus(right);
+    EnableWindow(top, FALSE);
+    recorder.clear();
+    host.pressKey('K');
+    host.click(right, POINT{5, 5});
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.count("right", WM_KEYDOWN), 0) << "a disabled top-level window disables its children";
+    EXPECT_EQ(recorder.count("right", WM_LBUTTONDOWN), 0);
+    EXPECT_TRUE(EnableWindow(top, TRUE));
+    host.click(right, POINT{5, 5});
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.count("right", WM_LBUTTONDOWN), 1);
+}
+
+TEST_F(Input, FocusAndActivationMessagesComeInWin32Order)
+{
+    HWND other = createTop(u"other", RECT{600, 100, 800, 300});
+    host.runUntilIdle();
+    ASSERT_EQ(GetActiveWindow(), other);
+    ASSERT_EQ(GetFocus(), other);
+    recorder.clear();
+    EXPECT_EQ(SetFocus(left), other);
+    EXPECT_EQ(recorder.trace({WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS}),
+              (std::vector<std::string>{"other:WM_NCACTIVATE", "other:WM_ACTIVATE", "top:WM_NCACTIVATE",
+                                        "top:WM_ACTIVATE", "other:WM_KILLFOCUS", "top:WM_SETFOCUS",
+                                        "top:WM_KILLFOCUS", "left:WM_SETFOCUS"}));
+    EXPECT_EQ(LOWORD(recorder.last("other", WM_ACTIVATE)->wParam), WA_INACTIVE);
+    EXPECT_EQ(reinterpret_cast<HWND>(recorder.last("other", WM_ACTIVATE)->lParam), top);
+    EXPECT_EQ(reinterpret_cast<HWND>(recorder.last("top", WM_ACTIVATE)->lParam), other);
+    EXPECT_EQ(reinterpret_cast<HWND>(recorder.last("top", WM_KILLFOCUS)->wParam), left);
+    EXPECT_EQ(GetActiveWindow(), top);
+    EXPECT_EQ(GetFocus(), left);
+    EXPECT_EQ(host.activatedWindow(), top);
+
+    // A click in an inactive window activates it with WA_CLICKACTIVE after WM_MOUSEACTIVATE.
+    recorder.clear();
+    host.click(other, POINT{10, 10});
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.trace({WM_MOUSEACTIVATE, WM_ACTIVATE, WM_LBUTTONDOWN}),
+              (std::vector<std::string>{"other:WM_MOUSEACTIVATE", "top:WM_ACTIVATE", "other:WM_ACTIVATE",
+                                        "other:WM_LBUTTONDOWN"}));
+    EXPECT_EQ(LOWORD(recorder.last("other", WM_ACTIVATE)->wParam), WA_CLICKACTIVE);
+    EXPECT_EQ(GetFocus(), other);
+
+    // Destroying the active window hands activation on.
+    DestroyWindow(other);
+    EXPECT_EQ(GetActiveWindow(), top);
+}
+
+TEST_F(Input, TheCursorComesFromTheClassInTheClientAreaAndIsTheArrowOnTheFrame)
+{
+    WNDCLASSEXW text{};
+    text.cbSize = sizeof text;
+    text.lpfnWndProc = &Recorder::procedure;
+    text.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+    text.lpszClassName = u"QbTextCursor";
+    RegisterClassExW(&text);
+    HWND field = createChild(top, u"field", 7, RECT{10, 150, 110, 250}, WS_CHILD | WS_VISIBLE | WS_BORDER, 0,
+                             u"QbTextCursor");
+    host.moveMouse(field, POINT{20, 20});
+    host.runUntilIdle();
+    EXPECT_EQ(host.cursorShape(), IDC_IBEAM);
+    host.moveMouse(field, POINT{-1, 20});
+    host.runUntilIdle();
+    EXPECT_EQ(host.cursorShape(), IDC_ARROW);
+    // A parent that answers WM_SETCURSOR decides for its children.
+    recorder.setHandler("top", [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_SETCURSOR)
+            return std::nullopt;
+        SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+        return TRUE;
+    });
+    host.moveMouse(field, POINT{30, 30});
+    host.runUntilIdle();
+    EXPECT_EQ(host.cursorShape(), IDC_SIZEWE);
+}
+
+TEST_F(Input, TrackedWindowsHearWhenThePointerLeaves)
+{
+    host.moveMouse(left, POINT{5, 5});
+    host.runUntilIdle();
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, left, HOVER_DEFAULT};
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    host.moveMouse(left, POINT{6, 6});
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.count("left", WM_MOUSELEAVE), 0);
+    host.moveMouse(right, POINT{5, 5});
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.count("left", WM_MOUSELEAVE), 1);
+    host.moveMouse(left, POINT{5, 5});
+    host.moveMouse(right, POINT{6, 6});
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.count("left", WM_MOUSELEAVE), 1) << "tracking ends with the leave";
+}
+
+} // namespace
+} // namespace coretest
