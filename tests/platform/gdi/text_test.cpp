@@ -181,6 +181,11 @@ TEST_F(TextTest, CalcRectMeasuresLinesAndWordBreaks)
     EXPECT_EQ(unbroken.bottom, 15);
     EXPECT_EQ(unbroken.right, extent(sentence).cx);
 
+    // A word wider than the rectangle stays whole and widens it.
+    rect = RECT{0, 0, 40, 0};
+    EXPECT_EQ(DrawTextW(canvas.dc, u"ab Supercalifragilistic cd", -1, &rect, DT_CALCRECT | DT_WORDBREAK), 45);
+    EXPECT_EQ(rect.right, extent(u"Supercalifragilistic").cx);
+
     rect = RECT{5, 5, 50, 50};
     EXPECT_EQ(DrawTextW(canvas.dc, u"", -1, &rect, DT_CALCRECT), 0);
     EXPECT_EQ(rect, (RECT{5, 5, 5, 5}));
