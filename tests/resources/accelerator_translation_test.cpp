@@ -159,4 +159,17 @@ TEST_F(AcceleratorTranslation, OnlyKeyDownMessagesAreTranslated)
     EXPECT_EQ(frameCommands.size(), 1u);
 }
 
+TEST_F(AcceleratorTranslation, LoadedMenuIsTheWindowsMenuUntilTakenAway)
+{
+    HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(SetMenu(frame, menu));
+    EXPECT_EQ(GetMenu(frame), menu);
+    EXPECT_EQ(GetMenuItemCount(GetMenu(frame)), 4);
+    EXPECT_TRUE(SetMenu(frame, nullptr)); // as the frame does once the command bar holds the menu
+    EXPECT_EQ(GetMenu(frame), nullptr);
+    EXPECT_TRUE(IsMenu(menu));
+    EXPECT_TRUE(DestroyMenu(menu));
+}
+
 } // namespace
