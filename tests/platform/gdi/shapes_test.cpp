@@ -432,6 +432,41 @@ TEST(Bitmaps, DibSectionBitsAreItsPixelsBottomUpOrTopDown)
     }
 }
 
+TEST(Bitmaps, GetDibitsAndStretchDibitsRoundTripRowsInBothOrders)
+{
+    Canvas canvas(4, 3);
+    canvas.fill(white);
+    SetPixel(canvas.dc, 0, 0, red);  // top left
+    SetPixel(canvas.dc, 3, 2, blue); // bottom right
+    HDC memory = CreateCompatibleDC(canvas.dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(canvas.dc, 4, 3);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, 4, 3, canvas.dc, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    ASSERT_EQ(GetDIBits(canvas.dc, bitmap, 0, 3, nullptr, &info, DIB_RGB_COLORS), 3);
+    EXPECT_EQ(info.bmiHeader.biWidth, 4);
+    EXPECT_EQ(info.bmiHeader.biBitCount, 32);
+    std::uint32_t rows[12] = {};
+    ASSERT_EQ(GetDIBits(canvas.dc, bitmap, 0, 3, rows, &info, DIB_RGB_COLORS), 3);
+    EXPECT_EQ(rows[8], 0xFF0000u) << "bottom-up: the top row comes last";
+    EXPECT_EQ(rows[3], 0x0000FFu);
+    info.bmiHeader.biHeight = -3;
+    ASSERT_EQ(GetDIBits(canvas.dc, bitmap, 0, 3, rows, &info, DIB_RGB_COLORS), 3);
+    EXPECT_EQ(rows[0], 0xFF0000u) << "top-down: the top row comes first";
+    EXPECT_EQ(rows[11], 0x0000FFu);
+
+    Canvas copy(8, 6);
+    copy.fill(RGB(0, 255, 0));
+    ASSERT_EQ(StretchDIBits(copy.dc, 0, 0, 8, 6, 0, 0, 4, 3, rows, &info, DIB_RGB_COLORS, SRCCOPY), 3);
+    EXPECT_TRUE(copy.allDevicePixels(RECT{0, 0, 2, 2}, red));
+    EXPECT_TRUE(copy.allDevicePixels(RECT{6, 4, 8, 6}, blue));
+    EXPECT_EQ(copy.count(RECT{0, 0, 8, 6}, [](COLORREF c) { return c == white; }), 48 - 8);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+}
+
 TEST(Handles, StaleAndForgedHandlesFailEverywhere)
 {
     HBRUSH brush = CreateSolidBrush(red);

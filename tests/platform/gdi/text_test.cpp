@@ -105,6 +105,16 @@ TEST_F(TextTest, OpaqueModeFillsTheTextCellWithTheBackgroundColour)
     EXPECT_EQ(canvas.at(4, 4), RGB(255, 0, 0));
 }
 
+TEST_F(TextTest, ExtTextOutFillsAndClipsToItsRectangle)
+{
+    SetBkColor(canvas.dc, RGB(0, 0, 255));
+    RECT rect{10, 10, 30, 30};
+    ExtTextOutW(canvas.dc, 12, 12, ETO_OPAQUE | ETO_CLIPPED, &rect, u"Wide text here", 14, nullptr);
+    EXPECT_TRUE(canvas.allDevicePixels(RECT{10, 10, 12, 30}, RGB(0, 0, 255)));
+    EXPECT_EQ(canvas.ink(white), rect) << "the text is cut at the rectangle";
+    EXPECT_GT(canvas.count(rect, [](COLORREF c) { return c != RGB(0, 0, 255); }), 0) << "and drawn inside it";
+}
+
 struct LayoutCase {
     const char* name;
     const char16_t* text;
