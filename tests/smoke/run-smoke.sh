@@ -89,13 +89,6 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache X
 export XDG_RUNTIME_DIR=$work/runtime GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 GDK_BACKEND=x11
 export FONTCONFIG_FILE=${FONTCONFIG_FILE:-$(cd "$(dirname "$0")/.." && pwd)/fonts.conf}
 unset WAYLAND_DISPLAY
-# GTK keeps some allocations for the life of the process; the leak checker of a
-# sanitizer build is told about them, on top of the project's own list.
-if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
-    cat "${BASH_REMATCH[1]}" "$(dirname "$0")/gtk-leak-suppressions.txt" >"$work/leaks.txt"
-    export LSAN_OPTIONS="${LSAN_OPTIONS}:suppressions=$work/leaks.txt"
-fi
-
 # Xvfb picks a free display number itself and writes it to fd 3 once it is ready.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!

@@ -252,7 +252,7 @@ gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data)
     bool down = event->type == GDK_KEY_PRESS;
     bool repeat = window->host->noteKey(event->hardware_keycode, down);
     unsigned modifiers = modifiersAfterKey(modifiersOf(event->state), key, down);
-    char16_t character = down ? typedCharacter(key, gdk_keyval_to_unicode(event->keyval), modifiers) : 0;
+    char16_t character = down ? typedCharacter(key, gdk_keyval_to_unicode(event->keyval)) : 0;
     window->host->delivered();
     HostEvents::key(window->handle, genericVirtualKey(key), down, repeat, character, modifiers);
     return TRUE;

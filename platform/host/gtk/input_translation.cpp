@@ -123,23 +123,8 @@ UINT genericVirtualKey(UINT virtualKey)
     return virtualKey;
 }
 
-char16_t typedCharacter(UINT virtualKey, std::uint32_t unicode, unsigned modifiers)
+char16_t typedCharacter(UINT virtualKey, std::uint32_t unicode)
 {
-    bool control = (modifiers & modifierControl) != 0;
-    // Control with Alt is how AltGr reaches some programs: the symbol stands.
-    if (control && (modifiers & modifierAlt) == 0) {
-        if (virtualKey >= 'A' && virtualKey <= 'Z')
-            return static_cast<char16_t>(virtualKey - 'A' + 1);
-        switch (virtualKey) {
-        case VK_OEM_4: return 0x1B;
-        case VK_OEM_5: return 0x1C;
-        case VK_OEM_6: return 0x1D;
-        case VK_RETURN: return 0x0A;
-        case VK_BACK: return 0x7F;
-        case VK_SPACE: return u' ';
-        default: return 0;
-        }
-    }
     switch (virtualKey) {
     case VK_RETURN: return u'\r';
     case VK_BACK: return 0x08;

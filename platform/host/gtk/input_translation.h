@@ -17,12 +17,12 @@ UINT virtualKeyForKeysym(unsigned keysym);
 // (VK_LSHIFT -> VK_SHIFT ...); other codes are returned unchanged.
 UINT genericVirtualKey(UINT virtualKey);
 
-// The character a key press types, as TranslateMessage would put it in WM_CHAR:
-// `unicode` is the code point of the key's symbol with the current shift state
-// (0 for none); Control turns letters and a few punctuation keys into control
-// characters and suppresses the rest; Return, Backspace, Tab and Escape type
-// their control characters. Characters outside the 16-bit range give 0.
-char16_t typedCharacter(UINT virtualKey, std::uint32_t unicode, unsigned modifiers);
+// The character a key press types, for WM_CHAR: `unicode` is the code point of
+// the key's symbol with the current Shift and AltGr state (0 for none); Return,
+// Backspace, Tab and Escape type their control characters. Control is left to
+// the core, which makes Ctrl+letter a control character. Characters outside
+// the 16-bit range give 0.
+char16_t typedCharacter(UINT virtualKey, std::uint32_t unicode);
 
 // The modifier bits (platform::ModifierBits) in force after a key event:
 // pressing Shift, Control or Alt sets its bit, releasing clears it.
