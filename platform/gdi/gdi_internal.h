@@ -30,6 +30,7 @@ struct FontMetrics {
     int emPixels = 0;
     int aveCharWidth = 0;
     int maxCharWidth = 0;
+    int ellipsisWidth = 0; // of "..."
 };
 
 struct FontData {

@@ -168,6 +168,8 @@ void computeMetrics(FontData& font)
     metrics.emPixels = pango_font_description_get_size(font.description) / PANGO_SCALE;
     ScopedLayout wide(newLayout(font, "W"));
     metrics.maxCharWidth = layoutWidth(wide.layout);
+    ScopedLayout dots(newLayout(font, "..."));
+    metrics.ellipsisWidth = layoutWidth(dots.layout);
     font.metrics = metrics;
 }
 
@@ -356,8 +358,7 @@ PangoLayout* layoutText(FontData& font, const Paragraph& paragraph, std::u16stri
 PangoLayout* ellipsize(FontData& font, const Paragraph& paragraph, PangoLayout* full, int available, UINT format)
 {
     const std::u16string dots = u"...";
-    ScopedLayout dotsLayout(newLayout(font, "..."));
-    int dotsWidth = layoutWidth(dotsLayout.layout);
+    int dotsWidth = fontMetrics(font).ellipsisWidth;
     std::vector<int> offsets;
     std::u16string clean = sanitize(paragraph.text.data(), paragraph.text.size(), (format & DT_EXPANDTABS) != 0);
     toUtf8(clean.data(), clean.size(), &offsets);
