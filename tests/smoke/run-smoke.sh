@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The smoke test of the GTK host. Starts an Xvfb of its own, runs the demo on it
-# and drives it with xdotool: a click, keys, the wheel, a resize and the close
-# box. Checks what the demo prints, and pixels of screenshots, which stay in the
-# artefact folder. Exits 77 (skipped) when a tool it needs is not installed.
+# and drives it with xdotool: a click, keys (one held until it repeats), the
+# wheel, a resize and the close box. Checks what the demo prints, and pixels of
+# screenshots, which stay in the artefact folder. Exits 77 (skipped) when a tool it needs is not installed.
 # Usage: run-smoke.sh <demo> <close helper> <artefact folder> <GDK scale>
 set -euo pipefail
 
@@ -130,6 +130,12 @@ expect_colour clicked "$centre_x" "$centre_y" E65000
 xdotool key a
 expect_printed "keydown 0x41"
 expect_printed "char 97"
+expect_printed "keyup 0x41"
+# Held down, the key repeats after the server's autorepeat delay.
+xdotool keydown z
+expect_printed "keydown 0x5A repeat"
+xdotool keyup z
+expect_printed "keyup 0x5A"
 xdotool key shift+b
 expect_printed "char 66"
 xdotool key Return

@@ -118,9 +118,14 @@ LRESULT CALLBACK canvasProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         showEvent(text);
         return 0;
     case WM_KEYDOWN:
-        std::snprintf(text, sizeof text, "keydown 0x%02X", static_cast<unsigned>(wParam));
+        // Bit 30: the key was already down, so this is the keyboard's repeat.
+        std::snprintf(text, sizeof text, "keydown 0x%02X%s", static_cast<unsigned>(wParam),
+                      (lParam & (1 << 30)) != 0 ? " repeat" : "");
         say("%s", text);
         showEvent(text);
+        return 0;
+    case WM_KEYUP:
+        say("keyup 0x%02X", static_cast<unsigned>(wParam));
         return 0;
     case WM_CHAR:
         std::snprintf(text, sizeof text, "char %u", static_cast<unsigned>(wParam));
