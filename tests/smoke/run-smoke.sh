@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The smoke test of the GTK host. Starts an Xvfb of its own, runs the demo on it
-# and drives it with xdotool: a click, keys (one held until it repeats), the
-# wheel, a resize and the close box. Checks what the demo prints, and pixels of
+# and drives it with xdotool: a click, keys (one held until it repeats), a
+# popup that holds the capture, the wheel, a resize and the close box. Checks what the demo prints, and pixels of
 # screenshots, which stay in the artefact folder. Exits 77 (skipped) when a tool it needs is not installed.
 # Usage: run-smoke.sh <demo> <close helper> <artefact folder> <GDK scale>
 set -euo pipefail
@@ -68,6 +68,7 @@ wait_until() {
 }
 
 printed() { grep -qxF -- "$1" "$work/out"; }
+printed_times() { [ "$(grep -cxF -- "$1" "$work/out")" -ge "$2" ]; }
 expect_printed() { wait_until "the demo to print '$1'" printed "$1"; }
 
 # Pixels are addressed in logical units; the screen has `scale` pixels for each.
@@ -142,6 +143,22 @@ xdotool key Return
 expect_printed "keydown 0x0D"
 expect_printed "char 13"
 
+# A popup at the pointer holds the capture: a click outside every window of the
+# program reaches it and dismisses it; a click inside is its own.
+popup_x=$((frame_x + 20 + 200)) popup_y=$((frame_y + 20 + 120))
+xdotool mousemove $((popup_x * scale)) $((popup_y * scale)) click 3
+expect_printed "popup $popup_x $popup_y"
+expect_colour popup $((popup_x + 60)) $((popup_y + 20)) 00A000
+xdotool mousemove $((470 * scale)) $((360 * scale)) click 1
+expect_printed "popup dismissed"
+expect_colour popup-gone $((popup_x + 60)) $((popup_y + 20)) FFFFFF
+xdotool mousemove $((popup_x * scale)) $((popup_y * scale)) click 3
+wait_until "a second popup" printed_times "popup $popup_x $popup_y" 2
+expect_colour popup $((popup_x + 60)) $((popup_y + 20)) 00A000
+xdotool mousemove $(((popup_x + 60) * scale)) $(((popup_y + 20) * scale)) click 1
+expect_printed "popup click"
+
+xdotool mousemove $(((frame_x + 20 + 150) * scale)) $(((frame_y + 20 + 60) * scale))
 xdotool click 5
 expect_printed "wheel -120"
 xdotool click 4

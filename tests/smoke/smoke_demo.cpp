@@ -1,5 +1,6 @@
 // The platform layer's own demo: a top-level window with a child that draws a
-// line of text and an image, and reacts to clicks, keys and the wheel. Every
+// line of text and an image, and reacts to clicks, keys and the wheel; a right
+// click opens a popup window that holds the mouse capture, as a menu does. Every
 // message it cares about is printed on stdout, one line each, so that the smoke
 // test can follow it; run by hand it is a small window to click and type into.
 #include "windows.h"
@@ -16,10 +17,14 @@ constexpr int canvasX = 20, canvasY = 20;
 constexpr int imageX = 8, imageY = 40, imageSize = 48;
 constexpr COLORREF imageColour = RGB(0, 120, 215);
 constexpr COLORREF clickedColour = RGB(230, 80, 0);
+constexpr COLORREF popupColour = RGB(0, 160, 0);
+constexpr int popupWidth = 120, popupHeight = 40;
 
+HWND frame = nullptr;
 HWND canvas = nullptr;
+HWND popup = nullptr;
 HBITMAP image = nullptr;
-std::u16string lastEvent = u"Click the square, type a key, turn the wheel.";
+std::u16string lastEvent = u"Click, right-click, type a key, turn the wheel.";
 
 void say(const char* format, ...)
 {
@@ -103,6 +108,53 @@ bool reportWheel(UINT message, WPARAM wParam)
     return true;
 }
 
+// A popup at a screen point, holding the capture: a click inside it is taken,
+// a click anywhere else dismisses it.
+void openPopup(POINT screen)
+{
+    if (popup != nullptr)
+        return;
+    popup = CreateWindowExW(0, u"SmokePopup", u"", WS_POPUP | WS_BORDER, screen.x, screen.y, popupWidth, popupHeight,
+                            frame, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (popup == nullptr)
+        return;
+    ShowWindow(popup, SW_SHOWNA);
+    SetCapture(popup);
+    say("popup %d %d", static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
+LRESULT CALLBACK popupProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT client;
+        GetClientRect(window, &client);
+        HBRUSH brush = CreateSolidBrush(popupColour);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_LBUTTONDOWN: {
+        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        RECT client;
+        GetClientRect(window, &client);
+        say(PtInRect(&client, point) ? "popup click" : "popup dismissed");
+        ReleaseCapture();
+        DestroyWindow(window);
+        return 0;
+    }
+    case WM_NCDESTROY:
+        popup = nullptr;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 LRESULT CALLBACK canvasProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     char text[64];
@@ -117,6 +169,12 @@ LRESULT CALLBACK canvasProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         say("%s", text);
         showEvent(text);
         return 0;
+    case WM_RBUTTONDOWN: {
+        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(window, &screen);
+        openPopup(screen);
+        return 0;
+    }
     case WM_KEYDOWN:
         // Bit 30: the key was already down, so this is the keyboard's repeat.
         std::snprintf(text, sizeof text, "keydown 0x%02X%s", static_cast<unsigned>(wParam),
@@ -183,12 +241,13 @@ ATOM registerClass(HINSTANCE instance, LPCWSTR name, WNDPROC procedure)
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand)
 {
     if (registerClass(instance, u"SmokeFrame", frameProcedure) == 0 ||
-        registerClass(instance, u"SmokeCanvas", canvasProcedure) == 0) {
+        registerClass(instance, u"SmokeCanvas", canvasProcedure) == 0 ||
+        registerClass(instance, u"SmokePopup", popupProcedure) == 0) {
         say("cannot register the window classes");
         return 2;
     }
     setImage(imageColour);
-    HWND frame = CreateWindowExW(0, u"SmokeFrame", u"Quorbelix smoke", WS_OVERLAPPEDWINDOW, frameX, frameY,
+    frame = CreateWindowExW(0, u"SmokeFrame", u"Quorbelix smoke", WS_OVERLAPPEDWINDOW, frameX, frameY,
                                  frameWidth, frameHeight, nullptr, nullptr, instance, nullptr);
     if (frame != nullptr)
         canvas = CreateWindowExW(0, u"SmokeCanvas", u"", WS_CHILD | WS_VISIBLE, canvasX, canvasY,

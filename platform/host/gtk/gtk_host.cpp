@@ -583,7 +583,11 @@ void GtkHost::releaseGrab()
 void GtkHost::setCapture(HWND handle)
 {
     releaseGrab();
-    HostWindow* window = find(handle);
+    if (handle == nullptr)
+        return;
+    // The capture may be a child; the grab belongs to its top-level window.
+    HWND topLevel = GetAncestor(handle, GA_ROOT);
+    HostWindow* window = find(topLevel != nullptr ? topLevel : handle);
     if (window == nullptr)
         return;
     GdkWindow* gdkWindow = gtk_widget_get_window(window->area);
@@ -593,7 +597,7 @@ void GtkHost::setCapture(HWND handle)
     // routes them to the capture); the rest of the screen's go to this window.
     if (gdk_seat_grab(gdk_display_get_default_seat(display), gdkWindow, GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE,
                       nullptr, nullptr, nullptr, nullptr) == GDK_GRAB_SUCCESS)
-        captureWindow = handle;
+        captureWindow = window->handle;
 }
 
 POINT GtkHost::cursorPosition()
