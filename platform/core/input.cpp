@@ -304,9 +304,13 @@ void enqueue(InputEvent event)
 {
     State& s = state();
     event.time = currentTime();
-    if (event.kind == InputEvent::Kind::mouseMove && !s.input.empty()) {
+    // Moves still waiting are merged, as Win32 does, but not while a button is held:
+    // a drag keeps every step (thumb tracking, splitters follow each one).
+    constexpr WPARAM buttons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+    if (event.kind == InputEvent::Kind::mouseMove && !s.input.empty() && !(event.mouseKeys & buttons)) {
         InputEntry& last = s.input.back();
-        if (!last.routed && last.event.kind == InputEvent::Kind::mouseMove) {
+        if (!last.routed && last.event.kind == InputEvent::Kind::mouseMove && last.event.modifiers == event.modifiers &&
+            !(last.event.mouseKeys & buttons)) {
             last.event = event;
             return;
         }

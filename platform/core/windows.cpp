@@ -537,9 +537,9 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
     HWND handle = window->handle;
 
     if (hasHostWindow(window)) {
-        createSurface(window);
         if (Host* host = currentHost())
             host->createWindow(handle, hostKindOf(window), window->windowRect);
+        createSurface(window);
     }
 
     CREATESTRUCTW create{parameter, instance, menu, parentHandle, height, width, y, x,
@@ -840,9 +840,9 @@ HWND SetParent(HWND childHandle, HWND newParentHandle)
     linkChild(newParent, child, true);
     child->messageOnly = newParent->messageOnly;
     if (isTopLevel(child) && !child->messageOnly) {
-        createSurface(child);
         if (Host* host = currentHost())
             host->createWindow(childHandle, hostKindOf(child), child->windowRect);
+        createSurface(child);
     }
     if (wasVisible)
         ShowWindow(childHandle, SW_SHOWNA);

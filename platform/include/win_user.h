@@ -14,6 +14,10 @@
 // - Windows of other threads and processes do not exist: SendMessageW and PostMessageW
 //   reach this thread's windows only, and HWND_BROADCAST is not supported.
 // - ScrollWindowEx does not copy bits: it invalidates the scrolled area.
+// - TrackMouseEvent offers TME_LEAVE only (no WM_MOUSEHOVER); DragDetect looks only at input
+//   already queued; the caret's state is kept but the core does not draw it.
+// - WS_EX_TOPMOST is ignored, and GetMessageW's window filter also takes the window's children.
+// - Mouse moves waiting in the queue are merged only while no button is held.
 // - Minimised and maximised states are recorded (IsIconic/IsZoomed, WM_SIZE types) but
 //   a top-level window keeps its rectangle unless the host resizes it.
 #pragma once

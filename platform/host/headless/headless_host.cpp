@@ -104,8 +104,6 @@ void HeadlessHost::drag(POINT from, POINT to, MouseButton button, int steps, uns
     for (int i = 1; i <= steps; ++i) {
         POINT at{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
         moveMouse(at, modifiers);
-        // Each step is its own event: the core merges only moves that are still waiting.
-        runUntilIdle();
     }
     releaseButton(to, button, modifiers);
 }
