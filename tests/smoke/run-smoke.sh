@@ -12,7 +12,7 @@ artifacts=$3
 scale=${4:-1}
 run=gtk-scale$scale
 
-for tool in Xvfb xdotool import convert; do
+for tool in Xvfb xdotool xprop import convert; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -114,6 +114,11 @@ expect_printed "size 400 300"
 expect_printed "paint"
 window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Quorbelix smoke$' | head -n 1) || true
 [ -n "$window" ] || fail "no window titled 'Quorbelix smoke' appeared"
+# The class's icon reaches the window manager in the sizes it picks from.
+icons=$(xprop -id "$window" _NET_WM_ICON)
+for size in 16 32 64; do
+    grep -qF "Icon ($size x $size)" <<<"$icons" || fail "the window has no $size x $size icon"
+done
 
 # The drawing reached the screen, at its place and sharp: the image's frame pixel
 # covers exactly `scale` screen pixels, and the fill starts right after it.

@@ -409,6 +409,10 @@ void GtkHost::createWindow(HWND handle, HostWindowKind kind, const RECT& screenR
     g_signal_connect(window->window, "notify::scale-factor", G_CALLBACK(onScaleFactor), window);
     gtk_widget_show(window->area);
     windows.emplace(handle, std::move(owned));
+    // Until WM_SETICON says otherwise, a window shows its class's icons.
+    auto classIcon = [handle](int index) { return reinterpret_cast<HICON>(GetClassLongPtrW(handle, index)); };
+    if (kind == HostWindowKind::topLevel)
+        setIcons(handle, classIcon(GCLP_HICON), classIcon(GCLP_HICONSM));
 }
 
 void GtkHost::destroyWindow(HWND handle)
