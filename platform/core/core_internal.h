@@ -193,7 +193,6 @@ struct State {
     POINT cursorPosition{0, 0};
     LastClick lastClick;
     MouseTracking mouseTracking;
-    HWND mouseWindow = nullptr; // last window that got a client mouse move (WM_MOUSELEAVE)
     ScrollTracking scrollTracking;
 
     BYTE keyState[256]{};      // as of the last retrieved message

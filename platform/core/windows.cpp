@@ -148,8 +148,6 @@ void finishWindow(Window* window)
         s.active = nullptr;
     if (s.capture == window->handle)
         releaseCaptureInternal();
-    if (s.mouseWindow == window->handle)
-        s.mouseWindow = nullptr;
     if (s.mouseTracking.window == window->handle)
         s.mouseTracking = {};
     if (s.lastClick.window == window->handle)
@@ -710,7 +708,6 @@ void resetWindowingState()
         s.cursorPosition = POINT{0, 0};
         s.lastClick = LastClick{};
         s.mouseTracking = MouseTracking{};
-        s.mouseWindow = nullptr;
         s.scrollTracking = ScrollTracking{};
         for (int i = 0; i < 256; ++i)
             s.keyState[i] = s.asyncKeyState[i] = 0;

@@ -109,6 +109,7 @@ struct DoubleClickCase {
     std::uint64_t gap;
     int dx;
     UINT secondMessage;
+    friend void PrintTo(const DoubleClickCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class DoubleClicks : public Input, public ::testing::WithParamInterface<DoubleClickCase> {};

@@ -65,6 +65,7 @@ struct FailedCreation {
     UINT failingMessage;
     LRESULT answer;
     std::vector<std::string> expected;
+    friend void PrintTo(const FailedCreation& c, std::ostream* out) { *out << c.name; }
 };
 
 class FailedCreationTest : public CoreTest, public ::testing::WithParamInterface<FailedCreation> {};
