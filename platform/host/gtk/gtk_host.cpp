@@ -387,6 +387,9 @@ void GtkHost::createWindow(HWND handle, HostWindowKind kind, const RECT& screenR
                       std::max<LONG>(1, screenRect.bottom - screenRect.top));
     if (kind == HostWindowKind::popup)
         gtk_window_set_type_hint(gtkWindow, GDK_WINDOW_TYPE_HINT_POPUP_MENU);
+    // An owned window (a dialog) stays above its owner and out of the task bar.
+    if (HostWindow* owner = find(GetWindow(handle, GW_OWNER)); owner != nullptr && kind == HostWindowKind::topLevel)
+        gtk_window_set_transient_for(gtkWindow, GTK_WINDOW(owner->window));
     window->reportedScale = gtk_widget_get_scale_factor(window->window);
     window->backingScale = window->reportedScale;
 
