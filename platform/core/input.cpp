@@ -247,6 +247,23 @@ bool routeMouse(InputEntry& entry)
             postMouseLeave();
     }
 
+    // A press over a child tells its ancestors (WM_PARENTNOTIFY), each at its own coordinates.
+    if (event.kind == InputEvent::Kind::mouseButton && event.down) {
+        Window* walker = target;
+        while (walker != nullptr && (walker->style & WS_CHILD) && !(walker->exStyle & WS_EX_NOPARENTNOTIFY) &&
+               !isTopLevel(walker)) {
+            Window* parent = walker->parent;
+            POINT origin = clientOriginOnScreen(parent);
+            HWND parentHandle = parent->handle;
+            sendMessage(parentHandle, WM_PARENTNOTIFY, MAKEWPARAM(static_cast<WORD>(clientMessage), 0),
+                        MAKELPARAM(static_cast<WORD>(event.screen.x - origin.x),
+                                   static_cast<WORD>(event.screen.y - origin.y)));
+            walker = lookupWindow(parentHandle);
+        }
+        if ((target = lookupWindow(handle)) == nullptr)
+            return false;
+    }
+
     entry.message.hwnd = handle;
     entry.message.message = message;
     if (client) {

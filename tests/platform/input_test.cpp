@@ -39,6 +39,10 @@ TEST_F(Input, MouseGoesToTheWindowUnderThePointerInItsClientCoordinates)
     EXPECT_EQ(recorder.last("left", WM_LBUTTONUP)->wParam, 0u);
     EXPECT_EQ(recorder.count("top", WM_LBUTTONDOWN), 0);
     EXPECT_EQ(host.cursorShape(), IDC_ARROW);
+    auto notify = recorder.last("top", WM_PARENTNOTIFY);
+    ASSERT_TRUE(notify.has_value()) << "the parent hears of the press";
+    EXPECT_EQ(LOWORD(notify->wParam), WM_LBUTTONDOWN);
+    EXPECT_EQ(notify->lParam, MAKELPARAM(15, 16)) << "at the parent's coordinates";
 
     recorder.clear();
     host.click(top, POINT{150, 150}, MouseButton::right, platform::modifierControl);
