@@ -71,10 +71,10 @@ LRESULT CALLBACK TestParent::procedure(HWND window, UINT message, WPARAM wParam,
     auto* parent = reinterpret_cast<TestParent*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (parent == nullptr || message == WM_NCDESTROY)
         return DefWindowProcW(window, message, wParam, lParam);
-    return parent->onMessage(message, wParam, lParam);
+    return parent->onMessage(window, message, wParam, lParam);
 }
 
-LRESULT TestParent::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TestParent::onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
     if (answerMessage && answerMessage(message, wParam, lParam, result))
@@ -94,5 +94,5 @@ LRESULT TestParent::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         commands.push_back({LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
         return 0;
     }
-    return DefWindowProcW(handle, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -72,7 +72,8 @@ public:
 
 private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // `window` rather than `handle`: messages arrive before CreateWindowExW has returned.
+    LRESULT onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND handle = nullptr;
     std::map<int, std::size_t> recordSizes;
