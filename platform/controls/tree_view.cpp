@@ -1,0 +1,878 @@
+// SysTreeView32: a tree of items with text, images and lParam, expanded and
+// collapsed by the user or by TVM_EXPAND, one caret item (the selection).
+// Serves TVM_INSERTITEMW, TVM_DELETEITEM, TVM_GETITEMW/TVM_SETITEMW, TVM_GETNEXTITEM,
+// TVM_EXPAND, TVM_SELECTITEM, TVM_HITTEST, TVM_GETITEMRECT, TVM_ENSUREVISIBLE, the
+// image list, colour, indent and height messages, WM_SETFONT; notifies TVN_SELCHANGINGW/
+// TVN_SELCHANGEDW, TVN_ITEMEXPANDINGW/TVN_ITEMEXPANDEDW, TVN_DELETEITEMW, TVN_KEYDOWN,
+// NM_CLICK, NM_DBLCLK, NM_RCLICK, NM_RETURN, NM_SETFOCUS, NM_KILLFOCUS.
+// What must hold: a notification may re-enter the control or destroy it, so every
+// handler re-finds its items by handle after each one and stops once `destroyed`.
+// Call flow: treeViewProcedure -> one on* handler per message family -> items here,
+// layout/paint/input in the other tree_view_*.cpp files.
+#include "controls/tree_view.h"
+
+#include "controls/control_registration.h"
+#include "controls/notify.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::controls::treeview {
+
+namespace {
+
+constexpr UINT storedStateBits = TVIS_SELECTED | TVIS_CUT | TVIS_DROPHILITED | TVIS_BOLD | TVIS_EXPANDED |
+                                 TVIS_EXPANDEDONCE | TVIS_EXPANDPARTIAL | TVIS_OVERLAYMASK | TVIS_STATEIMAGEMASK;
+
+// Handles are never reused, across every tree of the process, so a stale one finds nothing.
+ULONG_PTR nextHandleValue = 1;
+
+bool isTextCallback(LPCWSTR text) { return reinterpret_cast<LONG_PTR>(text) == -1; }
+
+int compareFolded(const std::u16string& a, const std::u16string& b)
+{
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        char16_t x = foldCase(a[i]);
+        char16_t y = foldCase(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+TreeViewPointer* holderOf(HWND window)
+{
+    return reinterpret_cast<TreeViewPointer*>(GetWindowLongPtrW(window, 0));
+}
+
+void link(Item& parent, Item& item, Item* after)
+{
+    item.parent = &parent;
+    item.previous = after;
+    item.next = after != nullptr ? after->next : parent.firstChild;
+    if (item.next != nullptr)
+        item.next->previous = &item;
+    else
+        parent.lastChild = &item;
+    if (after != nullptr)
+        after->next = &item;
+    else
+        parent.firstChild = &item;
+}
+
+void unlink(Item& item)
+{
+    Item& parent = *item.parent;
+    if (item.previous != nullptr)
+        item.previous->next = item.next;
+    else
+        parent.firstChild = item.next;
+    if (item.next != nullptr)
+        item.next->previous = item.previous;
+    else
+        parent.lastChild = item.previous;
+    item.next = item.previous = nullptr;
+}
+
+bool isWithin(const Item* item, const Item* ancestor)
+{
+    for (; item != nullptr; item = item->parent)
+        if (item == ancestor)
+            return true;
+    return false;
+}
+
+void collectPostOrder(Item& item, std::vector<Item*>& out)
+{
+    for (Item* child = item.firstChild; child != nullptr; child = child->next)
+        collectPostOrder(*child, out);
+    out.push_back(&item);
+}
+
+// Where a new item goes among `parent`'s children: null means first.
+Item* insertionPoint(TreeView& view, Item& parent, HTREEITEM after, const std::u16string& text)
+{
+    if (after == TVI_FIRST)
+        return nullptr;
+    if (after == TVI_SORT) {
+        Item* point = nullptr;
+        for (Item* child = parent.firstChild; child != nullptr; child = child->next) {
+            if (compareFolded(child->text, text) > 0)
+                break;
+            point = child;
+        }
+        return point;
+    }
+    if (after != nullptr && after != TVI_LAST) {
+        Item* sibling = findItem(view, after);
+        if (sibling != nullptr && sibling->parent == &parent)
+            return sibling;
+    }
+    return parent.lastChild;
+}
+
+void applyItemFields(TreeView& view, Item& item, const TVITEMW& fields)
+{
+    if ((fields.mask & TVIF_TEXT) && !isTextCallback(fields.pszText)) {
+        item.text = fields.pszText != nullptr ? std::u16string(fields.pszText) : std::u16string();
+        item.textWidth = -1;
+    }
+    if (fields.mask & TVIF_IMAGE)
+        item.image = fields.iImage;
+    if (fields.mask & TVIF_SELECTEDIMAGE)
+        item.selectedImage = fields.iSelectedImage;
+    if (fields.mask & TVIF_PARAM)
+        item.lParam = fields.lParam;
+    if (fields.mask & TVIF_CHILDREN) {
+        item.children = fields.cChildren;
+        item.childrenGiven = true;
+    }
+    if (fields.mask & TVIF_STATE) {
+        UINT mask = fields.stateMask & storedStateBits & ~TVIS_SELECTED;
+        UINT before = item.state;
+        item.state = (item.state & ~mask) | (fields.state & mask);
+        if ((before ^ item.state) & TVIS_BOLD)
+            item.textWidth = -1;
+        if ((before ^ item.state) & TVIS_EXPANDED)
+            invalidateRows(view);
+    }
+}
+
+// --- deletion ---------------------------------------------------------------------
+
+// The item the caret moves to when `doomed` (the root of a deleted subtree) goes.
+Item* caretReplacement(TreeView& view, Item& doomed)
+{
+    if (doomed.next != nullptr)
+        return doomed.next;
+    if (doomed.previous != nullptr)
+        return doomed.previous;
+    return doomed.parent != &view.root ? doomed.parent : nullptr;
+}
+
+// Deletes the subtrees under `tops`, children before parents, with TVN_DELETEITEMW for
+// each item. The caret leaves a doomed subtree first, with the usual notifications,
+// during which the parent may change the tree: so the tops travel as handles.
+void deleteSubtrees(TreeView& view, const std::vector<HTREEITEM>& tops)
+{
+    for (HTREEITEM handle : tops) {
+        Item* top = findItem(view, handle);
+        if (top == nullptr || view.caret == nullptr || !isWithin(view.caret, top))
+            continue;
+        Item* replacement = caretReplacement(view, *top);
+        while (replacement != nullptr && std::find(tops.begin(), tops.end(), replacement->handle) != tops.end())
+            replacement = replacement->next;
+        if (replacement != nullptr) {
+            selectCaret(view, replacement, TVC_UNKNOWN);
+            if (view.destroyed)
+                return;
+        }
+        top = findItem(view, handle);
+        if (top != nullptr && view.caret != nullptr && isWithin(view.caret, top)) {
+            view.caret->state &= ~TVIS_SELECTED;
+            view.caret = nullptr;
+        }
+    }
+    std::vector<Item*> doomed;
+    for (HTREEITEM handle : tops) {
+        Item* top = findItem(view, handle);
+        if (top == nullptr)
+            continue;
+        unlink(*top);
+        std::size_t first = doomed.size();
+        collectPostOrder(*top, doomed);
+        for (std::size_t i = first; i < doomed.size(); ++i)
+            doomed[i]->deleting = true; // from here on findItem no longer finds them
+    }
+    if (doomed.empty())
+        return;
+    for (Item* item : doomed) {
+        if (view.dropHighlight == item)
+            view.dropHighlight = nullptr;
+        if (view.pressedItem == item->handle)
+            view.pressedItem = nullptr;
+    }
+    invalidateRows(view);
+    for (Item* item : doomed) {
+        NMTREEVIEWW info{};
+        info.itemOld.mask = TVIF_HANDLE | TVIF_PARAM;
+        info.itemOld.hItem = item->handle;
+        info.itemOld.lParam = item->lParam;
+        notify(view, info.hdr, TVN_DELETEITEMW);
+    }
+    for (Item* item : doomed)
+        view.items.erase(item->handle);
+    if (!view.destroyed) {
+        clampScroll(view);
+        updateScrollBars(view);
+        invalidateAll(view);
+    }
+}
+
+std::vector<HTREEITEM> childrenOf(const Item& parent)
+{
+    std::vector<HTREEITEM> children;
+    for (Item* child = parent.firstChild; child != nullptr; child = child->next)
+        children.push_back(child->handle);
+    return children;
+}
+
+void deleteAllItems(TreeView& view)
+{
+    if (view.caret != nullptr)
+        view.caret->state &= ~TVIS_SELECTED;
+    view.caret = nullptr;
+    deleteSubtrees(view, childrenOf(view.root));
+}
+
+// --- messages -----------------------------------------------------------------------
+
+LRESULT onInsertItem(TreeView& view, const TVINSERTSTRUCTW* insert)
+{
+    if (insert == nullptr)
+        return 0;
+    Item* parent = &view.root;
+    if (insert->hParent != nullptr && insert->hParent != TVI_ROOT) {
+        parent = findItem(view, insert->hParent);
+        if (parent == nullptr)
+            return 0;
+    }
+    auto item = std::make_unique<Item>();
+    item->handle = reinterpret_cast<HTREEITEM>(nextHandleValue++);
+    applyItemFields(view, *item, insert->item);
+    Item* after = insertionPoint(view, *parent, insert->hInsertAfter, item->text);
+    item->depth = parent->depth + 1;
+    link(*parent, *item, after);
+    HTREEITEM handle = item->handle;
+    view.items.emplace(handle, std::move(item));
+    // Children of a collapsed item change no row: filling a tree before expanding
+    // it stays linear in the number of items.
+    const bool shown = parent == &view.root || (isExpanded(*parent) && (!view.rowsValid || parent->row >= 0));
+    if (shown) {
+        invalidateRows(view);
+        updateScrollBars(view);
+        invalidateAll(view);
+    } else {
+        invalidateItem(view, parent);
+    }
+    return reinterpret_cast<LRESULT>(handle);
+}
+
+LRESULT onDeleteItem(TreeView& view, HTREEITEM handle)
+{
+    if (handle == nullptr || handle == TVI_ROOT) {
+        deleteAllItems(view);
+        return TRUE;
+    }
+    Item* item = findItem(view, handle);
+    if (item == nullptr)
+        return FALSE;
+    deleteSubtrees(view, {item->handle});
+    return TRUE;
+}
+
+LRESULT onGetItem(TreeView& view, TVITEMW* out)
+{
+    if (out == nullptr)
+        return FALSE;
+    Item* item = findItem(view, out->hItem);
+    if (item == nullptr)
+        return FALSE;
+    if ((out->mask & TVIF_TEXT) && out->pszText != nullptr && !isTextCallback(out->pszText) && out->cchTextMax > 0) {
+        std::size_t count = std::min(item->text.size(), static_cast<std::size_t>(out->cchTextMax - 1));
+        std::memcpy(out->pszText, item->text.data(), count * sizeof(WCHAR));
+        out->pszText[count] = 0;
+    }
+    if (out->mask & TVIF_IMAGE)
+        out->iImage = item->image;
+    if (out->mask & TVIF_SELECTEDIMAGE)
+        out->iSelectedImage = item->selectedImage;
+    if (out->mask & TVIF_PARAM)
+        out->lParam = item->lParam;
+    if (out->mask & TVIF_STATE) {
+        UINT state = item->state;
+        if (view.dropHighlight == item)
+            state |= TVIS_DROPHILITED;
+        if (view.caret == item && view.focused)
+            state |= TVIS_FOCUSED;
+        out->state = state & out->stateMask;
+    }
+    if (out->mask & TVIF_CHILDREN)
+        out->cChildren = item->firstChild != nullptr ? 1 : (item->childrenGiven ? item->children : 0);
+    return TRUE;
+}
+
+LRESULT onSetItem(TreeView& view, const TVITEMW* fields)
+{
+    if (fields == nullptr)
+        return FALSE;
+    Item* item = findItem(view, fields->hItem);
+    if (item == nullptr)
+        return FALSE;
+    applyItemFields(view, *item, *fields);
+    if (fields->mask & (TVIF_TEXT | TVIF_STATE))
+        invalidateRows(view);
+    updateScrollBars(view);
+    invalidateAll(view);
+    return TRUE;
+}
+
+LRESULT onGetNextItem(TreeView& view, UINT code, HTREEITEM handle)
+{
+    Item* item = (handle == nullptr || handle == TVI_ROOT) ? nullptr : findItem(view, handle);
+    auto result = [](const Item* found) { return reinterpret_cast<LRESULT>(found != nullptr ? found->handle : nullptr); };
+    switch (code) {
+    case TVGN_ROOT:
+        return result(view.root.firstChild);
+    case TVGN_CARET:
+        return result(view.caret);
+    case TVGN_DROPHILITE:
+        return result(view.dropHighlight);
+    case TVGN_FIRSTVISIBLE:
+        ensureRows(view);
+        return result(view.topRow < static_cast<int>(view.rows.size()) ? view.rows[static_cast<std::size_t>(view.topRow)]
+                                                                      : nullptr);
+    case TVGN_LASTVISIBLE:
+        ensureRows(view);
+        return result(view.rows.empty() ? nullptr : view.rows.back());
+    case TVGN_CHILD:
+        if (handle == nullptr || handle == TVI_ROOT)
+            return result(view.root.firstChild);
+        return result(item != nullptr ? item->firstChild : nullptr);
+    default:
+        break;
+    }
+    if (item == nullptr)
+        return 0;
+    switch (code) {
+    case TVGN_NEXT:
+        return result(item->next);
+    case TVGN_PREVIOUS:
+        return result(item->previous);
+    case TVGN_PARENT:
+        return result(item->parent != &view.root ? item->parent : nullptr);
+    case TVGN_NEXTVISIBLE:
+    case TVGN_PREVIOUSVISIBLE: {
+        ensureRows(view);
+        if (item->row < 0)
+            return 0;
+        int row = item->row + (code == TVGN_NEXTVISIBLE ? 1 : -1);
+        if (row < 0 || row >= static_cast<int>(view.rows.size()))
+            return 0;
+        return result(view.rows[static_cast<std::size_t>(row)]);
+    }
+    default:
+        return 0;
+    }
+}
+
+LRESULT onSelectItem(TreeView& view, UINT code, HTREEITEM handle)
+{
+    Item* item = handle != nullptr ? findItem(view, handle) : nullptr;
+    if (handle != nullptr && item == nullptr)
+        return FALSE;
+    switch (code & ~TVSI_NOSINGLEEXPAND) {
+    case TVGN_CARET:
+        return selectCaret(view, item, TVC_UNKNOWN) ? TRUE : FALSE;
+    case TVGN_DROPHILITE:
+        invalidateItem(view, view.dropHighlight);
+        view.dropHighlight = item;
+        invalidateItem(view, item);
+        return TRUE;
+    case TVGN_FIRSTVISIBLE:
+        if (item == nullptr)
+            return FALSE;
+        ensureVisible(view, item);
+        if (view.destroyed || findItem(view, handle) == nullptr)
+            return FALSE;
+        ensureRows(view);
+        scrollToRow(view, item->row);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+LRESULT onGetItemRect(TreeView& view, BOOL textOnly, RECT* rect)
+{
+    if (rect == nullptr)
+        return FALSE;
+    HTREEITEM handle = nullptr;
+    std::memcpy(&handle, rect, sizeof handle);
+    Item* item = findItem(view, handle);
+    if (item == nullptr)
+        return FALSE;
+    ensureRows(view);
+    if (item->row < 0)
+        return FALSE;
+    RowGeometry geometry = rowGeometry(view, *item);
+    if (textOnly) {
+        *rect = geometry.label;
+    } else {
+        RECT client{};
+        GetClientRect(view.window, &client);
+        *rect = RECT{0, geometry.top, client.right, geometry.top + view.itemHeight};
+    }
+    return TRUE;
+}
+
+LRESULT onSetImageList(TreeView& view, WPARAM which, HIMAGELIST list)
+{
+    HIMAGELIST previous = nullptr;
+    if (which == TVSIL_NORMAL) {
+        previous = view.normalImages;
+        view.normalImages = list;
+        updateMetrics(view);
+        invalidateRows(view);
+        updateScrollBars(view);
+        invalidateAll(view);
+    } else if (which == TVSIL_STATE) {
+        previous = view.stateImages;
+        view.stateImages = list;
+    }
+    return reinterpret_cast<LRESULT>(previous);
+}
+
+void sortChildren(TreeView& view, Item& parent, bool recurse)
+{
+    std::vector<Item*> children;
+    for (Item* child = parent.firstChild; child != nullptr; child = child->next)
+        children.push_back(child);
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Item* a, const Item* b) { return compareFolded(a->text, b->text) < 0; });
+    parent.firstChild = parent.lastChild = nullptr;
+    for (Item* child : children)
+        link(parent, *child, parent.lastChild);
+    if (recurse)
+        for (Item* child : children)
+            sortChildren(view, *child, true);
+}
+
+void setFont(TreeView& view, HFONT font, bool redraw)
+{
+    view.font = font;
+    if (view.boldFont != nullptr) {
+        DeleteObject(view.boldFont);
+        view.boldFont = nullptr;
+    }
+    for (auto& entry : view.items)
+        entry.second->textWidth = -1;
+    updateMetrics(view);
+    invalidateRows(view);
+    updateScrollBars(view);
+    if (redraw)
+        invalidateAll(view);
+}
+
+LRESULT onFocusChange(TreeView& view, bool focused)
+{
+    view.focused = focused;
+    invalidateItem(view, view.caret);
+    NMHDR header{};
+    notify(view, header, focused ? NM_SETFOCUS : NM_KILLFOCUS);
+    return 0;
+}
+
+LRESULT onPaint(TreeView& view, HDC given)
+{
+    if (given != nullptr) {
+        RECT client{};
+        GetClientRect(view.window, &client);
+        paint(view, given, client);
+        return 0;
+    }
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(view.window, &ps);
+    if (dc != nullptr)
+        paint(view, dc, ps.rcPaint);
+    EndPaint(view.window, &ps);
+    return 0;
+}
+
+LRESULT onCreate(TreeView& view)
+{
+    view.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    updateMetrics(view);
+    return 0;
+}
+
+POINT pointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+LRESULT dispatch(TreeView& view, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        return onCreate(view);
+    case WM_DESTROY:
+        deleteAllItems(view);
+        return 0;
+    case TVM_INSERTITEMW:
+        return onInsertItem(view, reinterpret_cast<const TVINSERTSTRUCTW*>(lParam));
+    case TVM_DELETEITEM:
+        return onDeleteItem(view, reinterpret_cast<HTREEITEM>(lParam));
+    case TVM_GETITEMW:
+        return onGetItem(view, reinterpret_cast<TVITEMW*>(lParam));
+    case TVM_SETITEMW:
+        return onSetItem(view, reinterpret_cast<const TVITEMW*>(lParam));
+    case TVM_GETNEXTITEM:
+        return onGetNextItem(view, static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam));
+    case TVM_EXPAND: {
+        Item* item = findItem(view, reinterpret_cast<HTREEITEM>(lParam));
+        return item != nullptr && expandItem(view, item, static_cast<UINT>(wParam), false) ? TRUE : FALSE;
+    }
+    case TVM_SELECTITEM:
+        return onSelectItem(view, static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam));
+    case TVM_HITTEST: {
+        auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
+        if (info == nullptr)
+            return 0;
+        Item* hit = nullptr;
+        info->flags = hitTest(view, info->pt, &hit);
+        info->hItem = hit != nullptr ? hit->handle : nullptr;
+        return reinterpret_cast<LRESULT>(info->hItem);
+    }
+    case TVM_GETITEMRECT:
+        return onGetItemRect(view, static_cast<BOOL>(wParam), reinterpret_cast<RECT*>(lParam));
+    case TVM_ENSUREVISIBLE: {
+        Item* item = findItem(view, reinterpret_cast<HTREEITEM>(lParam));
+        if (item == nullptr)
+            return FALSE;
+        ensureVisible(view, item);
+        return TRUE;
+    }
+    case TVM_GETCOUNT:
+        return static_cast<LRESULT>(view.items.size());
+    case TVM_GETVISIBLECOUNT:
+        return visibleRowCount(view);
+    case TVM_SETIMAGELIST:
+        return onSetImageList(view, wParam, reinterpret_cast<HIMAGELIST>(lParam));
+    case TVM_GETIMAGELIST:
+        return reinterpret_cast<LRESULT>(wParam == TVSIL_NORMAL  ? view.normalImages
+                                         : wParam == TVSIL_STATE ? view.stateImages
+                                                                 : nullptr);
+    case TVM_GETINDENT:
+        return view.indent;
+    case TVM_SETINDENT:
+        view.indent = static_cast<int>(wParam);
+        view.indentSet = true;
+        updateMetrics(view);
+        invalidateRows(view);
+        updateScrollBars(view);
+        invalidateAll(view);
+        return 0;
+    case TVM_GETITEMHEIGHT:
+        return view.itemHeight;
+    case TVM_SETITEMHEIGHT: {
+        LRESULT previous = view.itemHeight;
+        int height = static_cast<SHORT>(LOWORD(wParam));
+        view.itemHeightSet = height > 0;
+        if (height > 0) {
+            if (!(GetWindowLongW(view.window, GWL_STYLE) & TVS_NONEVENHEIGHT))
+                height &= ~1;
+            view.itemHeight = std::max(height, 1);
+        }
+        updateMetrics(view);
+        clampScroll(view);
+        updateScrollBars(view);
+        invalidateAll(view);
+        return previous;
+    }
+    case TVM_GETBKCOLOR:
+        return static_cast<LRESULT>(static_cast<LONG>(view.backColour));
+    case TVM_SETBKCOLOR:
+    case TVM_SETTEXTCOLOR:
+    case TVM_SETLINECOLOR: {
+        COLORREF& slot = message == TVM_SETBKCOLOR    ? view.backColour
+                         : message == TVM_SETTEXTCOLOR ? view.textColour
+                                                       : view.lineColour;
+        COLORREF previous = slot;
+        slot = static_cast<COLORREF>(lParam);
+        invalidateAll(view);
+        return static_cast<LRESULT>(static_cast<LONG>(previous));
+    }
+    case TVM_GETTEXTCOLOR:
+        return static_cast<LRESULT>(static_cast<LONG>(view.textColour));
+    case TVM_GETLINECOLOR:
+        return static_cast<LRESULT>(static_cast<LONG>(view.lineColour));
+    case TVM_GETITEMSTATE: {
+        Item* item = findItem(view, reinterpret_cast<HTREEITEM>(wParam));
+        return item != nullptr ? static_cast<LRESULT>(item->state & static_cast<UINT>(lParam)) : 0;
+    }
+    case TVM_SORTCHILDREN: {
+        Item* parent = (lParam == 0 || reinterpret_cast<HTREEITEM>(lParam) == TVI_ROOT)
+                           ? &view.root
+                           : findItem(view, reinterpret_cast<HTREEITEM>(lParam));
+        if (parent == nullptr)
+            return FALSE;
+        sortChildren(view, *parent, wParam != 0);
+        invalidateRows(view);
+        invalidateAll(view);
+        return TRUE;
+    }
+    case TVM_GETISEARCHSTRINGW: {
+        auto* buffer = reinterpret_cast<LPWSTR>(lParam);
+        if (buffer != nullptr) {
+            std::memcpy(buffer, view.search.data(), view.search.size() * sizeof(WCHAR));
+            buffer[view.search.size()] = 0;
+        }
+        return static_cast<LRESULT>(view.search.size());
+    }
+    case WM_SETFONT:
+        setFont(view, reinterpret_cast<HFONT>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(view.font);
+    case WM_SETREDRAW:
+        view.redraw = wParam != 0;
+        if (view.redraw) {
+            updateScrollBars(view);
+            invalidateAll(view);
+        }
+        return DefWindowProcW(view.window, message, wParam, lParam);
+    case WM_STYLECHANGED:
+        updateMetrics(view);
+        invalidateRows(view);
+        updateScrollBars(view);
+        invalidateAll(view);
+        return 0;
+    case WM_SIZE:
+        clampScroll(view);
+        updateScrollBars(view);
+        invalidateAll(view);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // WM_PAINT fills every pixel
+    case WM_PAINT:
+        return onPaint(view, nullptr);
+    case WM_PRINTCLIENT:
+        return onPaint(view, reinterpret_cast<HDC>(wParam));
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        return onFocusChange(view, message == WM_SETFOCUS);
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_VSCROLL:
+        return onScroll(view, SB_VERT, LOWORD(wParam));
+    case WM_HSCROLL:
+        return onScroll(view, SB_HORZ, LOWORD(wParam));
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        return onWheel(view, GET_WHEEL_DELTA_WPARAM(wParam), message == WM_MOUSEHWHEEL);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        return onButtonDown(view, message, pointOf(lParam));
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        return onButtonUp(view, message, pointOf(lParam));
+    case WM_LBUTTONDBLCLK:
+        return onDoubleClick(view, pointOf(lParam));
+    case WM_CAPTURECHANGED:
+        view.leftPressed = view.rightPressed = false;
+        return 0;
+    case WM_KEYDOWN:
+        return onKeyDown(view, static_cast<UINT>(wParam));
+    case WM_CHAR:
+        return onChar(view, static_cast<char16_t>(wParam));
+    case WM_TIMER:
+        if (wParam == searchTimerId) {
+            onSearchTimer(view);
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(view.window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK treeViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* holder = new TreeViewPointer(std::make_shared<TreeView>());
+        (*holder)->window = window;
+        (*holder)->root.handle = TVI_ROOT;
+        (*holder)->root.depth = -1;
+        (*holder)->root.state = TVIS_EXPANDED;
+        SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(holder));
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    TreeViewPointer* holder = holderOf(window);
+    if (holder == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        TreeViewPointer view = *holder;
+        view->destroyed = true;
+        if (view->boldFont != nullptr)
+            DeleteObject(view->boldFont);
+        view->boldFont = nullptr;
+        SetWindowLongPtrW(window, 0, 0);
+        delete holder;
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    TreeViewPointer view = *holder; // keeps the state alive while the handler runs
+    return dispatch(*view, message, wParam, lParam);
+}
+
+} // namespace
+
+// --- shared with the other tree_view files -------------------------------------------
+
+Item* findItem(TreeView& view, HTREEITEM handle)
+{
+    auto found = view.items.find(handle);
+    if (found == view.items.end() || found->second->deleting)
+        return nullptr;
+    return found->second.get();
+}
+
+bool hasChildren(const Item& item)
+{
+    return item.firstChild != nullptr || (item.childrenGiven && item.children != 0);
+}
+
+bool isExpanded(const Item& item) { return (item.state & TVIS_EXPANDED) != 0; }
+
+LRESULT notify(TreeView& view, NMHDR& header, UINT code)
+{
+    if (view.destroyed)
+        return 0;
+    return notifyParent(view.window, header, static_cast<int>(code));
+}
+
+void fillNotifyItem(const TreeView& view, const Item* item, TVITEMW& out)
+{
+    out = TVITEMW{};
+    if (item == nullptr)
+        return;
+    out.mask = TVIF_HANDLE | TVIF_STATE | TVIF_PARAM;
+    out.hItem = item->handle;
+    out.state = item->state | (view.dropHighlight == item ? TVIS_DROPHILITED : 0);
+    out.stateMask = storedStateBits;
+    out.lParam = item->lParam;
+}
+
+bool selectCaret(TreeView& view, Item* item, UINT action)
+{
+    if (item == view.caret) {
+        if (item != nullptr)
+            ensureVisible(view, item);
+        return true;
+    }
+    HTREEITEM target = item != nullptr ? item->handle : nullptr;
+    NMTREEVIEWW info{};
+    info.action = action;
+    fillNotifyItem(view, view.caret, info.itemOld);
+    fillNotifyItem(view, item, info.itemNew);
+    if (notify(view, info.hdr, TVN_SELCHANGINGW) != 0 || view.destroyed)
+        return false;
+    item = target != nullptr ? findItem(view, target) : nullptr;
+    if (target != nullptr && item == nullptr)
+        return false;
+    Item* old = view.caret;
+    if (old != nullptr) {
+        old->state &= ~TVIS_SELECTED;
+        invalidateItem(view, old);
+    }
+    view.caret = item;
+    if (item != nullptr) {
+        item->state |= TVIS_SELECTED;
+        ensureVisible(view, item);
+        if (view.destroyed)
+            return false;
+        invalidateItem(view, item);
+    }
+    info = NMTREEVIEWW{};
+    info.action = action;
+    fillNotifyItem(view, old, info.itemOld);
+    fillNotifyItem(view, view.caret, info.itemNew);
+    notify(view, info.hdr, TVN_SELCHANGEDW);
+    return true;
+}
+
+bool expandItem(TreeView& view, Item* item, UINT code, bool byUser)
+{
+    UINT action = code & TVE_ACTIONMASK;
+    if (action == TVE_TOGGLE)
+        action = isExpanded(*item) ? TVE_COLLAPSE : TVE_EXPAND;
+    if (action == 0 || !hasChildren(*item))
+        return false;
+    if (action == TVE_EXPAND && isExpanded(*item))
+        return true;
+    if (action == TVE_COLLAPSE && !isExpanded(*item) && !(code & TVE_COLLAPSERESET))
+        return false;
+    HTREEITEM handle = item->handle;
+    const bool notifying = byUser || !(item->state & TVIS_EXPANDEDONCE);
+    if (notifying) {
+        NMTREEVIEWW info{};
+        info.action = action;
+        fillNotifyItem(view, item, info.itemNew);
+        if (notify(view, info.hdr, TVN_ITEMEXPANDINGW) != 0 || view.destroyed)
+            return false;
+        if ((item = findItem(view, handle)) == nullptr)
+            return false;
+    }
+    if (action == TVE_EXPAND) {
+        item->state |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+    } else {
+        item->state &= ~TVIS_EXPANDED;
+        if (view.caret != nullptr && view.caret != item && isWithin(view.caret, item)) {
+            selectCaret(view, item, TVC_UNKNOWN);
+            if (view.destroyed || (item = findItem(view, handle)) == nullptr)
+                return false;
+        }
+        if (code & TVE_COLLAPSERESET) {
+            item->state &= ~TVIS_EXPANDEDONCE;
+            deleteSubtrees(view, childrenOf(*item));
+            if (view.destroyed || (item = findItem(view, handle)) == nullptr)
+                return false;
+        }
+    }
+    invalidateRows(view);
+    clampScroll(view);
+    updateScrollBars(view);
+    invalidateAll(view);
+    if (notifying) {
+        NMTREEVIEWW info{};
+        info.action = action;
+        fillNotifyItem(view, item, info.itemNew);
+        notify(view, info.hdr, TVN_ITEMEXPANDEDW);
+    }
+    return true;
+}
+
+void expandAll(TreeView& view, Item* item)
+{
+    // Children are re-found by handle: a notification may delete any of them.
+    HTREEITEM handle = item->handle;
+    if (hasChildren(*item))
+        expandItem(view, item, TVE_EXPAND, true);
+    if (view.destroyed || (item = findItem(view, handle)) == nullptr)
+        return;
+    for (HTREEITEM child : childrenOf(*item))
+        if (Item* found = findItem(view, child))
+            expandAll(view, found);
+}
+
+} // namespace platform::controls::treeview
+
+namespace platform::controls {
+
+void registerTreeViewClass()
+{
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof(existing);
+    if (GetClassInfoExW(nullptr, WC_TREEVIEWW, &existing))
+        return;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
+    windowClass.lpfnWndProc = treeview::treeViewProcedure;
+    windowClass.cbWndExtra = sizeof(treeview::TreeViewPointer*);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    windowClass.lpszClassName = WC_TREEVIEWW;
+    RegisterClassExW(&windowClass);
+}
+
+} // namespace platform::controls
