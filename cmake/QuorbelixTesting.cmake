@@ -2,6 +2,8 @@
 # One GoogleTest program; each of its tests becomes a CTest test labelled with its
 # layer (data, platform, controls, resources, toolkit, views, frame, app, smoke),
 # run with the project's font configuration so text renders the same everywhere.
+# Tests are listed right after each program is linked (PRE_TEST discovery leaves a
+# self-including script behind when CMake 3.25 reconfigures).
 include(GoogleTest)
 
 set(QUORBELIX_TEST_ENVIRONMENT
@@ -21,6 +23,5 @@ function(quorbelix_add_test name)
     gtest_discover_tests(${name}
         TEST_PREFIX "${name}."
         DISCOVERY_TIMEOUT 120
-        DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS ${TEST_LABEL} ENVIRONMENT "${QUORBELIX_TEST_ENVIRONMENT}")
 endfunction()
