@@ -180,6 +180,23 @@ TEST_F(ListViewColumns, AutoSizeFollowsTheVisibleCellsTexts)
     EXPECT_EQ(columnWidth(0), stringWidth(list, u"a much longer text") + 12);
 }
 
+TEST_F(ListViewColumns, ADoubleClickOnADividerSizesTheColumnToItsCells)
+{
+    createList(3, 400, 300);
+    insertColumn(0, u"a", 40);
+    insertColumn(1, u"b", 40);
+    cellText = [](NMLVDISPINFOW& info) {
+        std::u16string text = info.item.iSubItem == 0 ? u"first column text" : u"b";
+        std::copy(text.begin(), text.end(), info.item.pszText);
+        info.item.pszText[text.size()] = 0;
+    };
+    pump();
+    host.doubleClick(header(), POINT{40, 10});
+    pump();
+    EXPECT_EQ(columnWidth(0), stringWidth(list, u"first column text") + 12);
+    EXPECT_EQ(columnWidth(1), 40);
+}
+
 TEST_F(ListViewColumns, StringWidthGrowsWithTheTextAndIsZeroForNone)
 {
     createList(0);

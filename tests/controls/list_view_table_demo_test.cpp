@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace listviewtest {
 namespace {
@@ -23,7 +24,8 @@ std::string buildDatabase()
 {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "quorbelix-list-view-demo";
     std::filesystem::create_directories(folder);
-    std::string path = (folder / "people.db").string();
+    // One file per process, so that suites running side by side do not share it.
+    std::string path = (folder / ("people-" + std::to_string(getpid()) + ".db")).string();
     std::filesystem::remove(path);
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -63,7 +65,7 @@ class ListViewTableDemo : public ListViewTest {
 protected:
     void SetUp() override
     {
-        std::string path = buildDatabase();
+        path = buildDatabase();
         ASSERT_TRUE(connection.openFile(toU16(path).c_str()));
         cache = std::make_unique<RowCache>(connection.handle(), "people", "*", "", "");
         images = sortImages();
@@ -98,6 +100,9 @@ protected:
         ListViewTest::TearDown();
         DestroyWindow(list);
         ImageList_Destroy(images);
+        cache.reset();
+        connection.closeConnection();
+        std::filesystem::remove(path);
     }
 
     // What the page does at WM_SIZE.
@@ -212,6 +217,7 @@ protected:
         return name;
     }
 
+    std::string path;
     DatabaseConnection connection;
     std::unique_ptr<RowCache> cache;
     HIMAGELIST images = nullptr;
