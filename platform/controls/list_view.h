@@ -1,6 +1,7 @@
 // The list view's state and the operations its files share (list_view.cpp: messages
-// and columns; list_view_paint.cpp: painting; list_view_input.cpp: selection, mouse,
-// keyboard and scrolling). In owner-data mode no item text is stored: the control
+// and columns; list_view_geometry.cpp: rows, cells, hit tests, header place and scroll
+// bars; list_view_selection.cpp: the range set; list_view_paint.cpp: painting;
+// list_view_input.cpp: selection changes, mouse, keyboard and scrolling). In owner-data mode no item text is stored: the control
 // keeps the item count, the scroll position, the columns and the selection, which is a
 // set of ranges, so its memory does not depend on the item count.
 #pragma once
@@ -95,7 +96,7 @@ struct ListView {
 ListView* listViewOf(HWND window);
 DWORD styleOf(const ListView& list);
 
-// --- geometry (list_view.cpp) ---
+// --- geometry (list_view_geometry.cpp) ---
 RECT clientRect(const ListView& list);
 int totalColumnWidth(const ListView& list);
 int columnLeft(const ListView& list, int column); // in client coordinates, scroll applied

@@ -1,0 +1,188 @@
+// The list view's geometry: rows one row height apart under the header, columns side by
+// side from the horizontal scroll position, hit tests, the font's metrics, the header's
+// place and the scroll bars (vertical in rows, horizontal in pixels).
+#include "controls/list_view.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace platform::controls::listview {
+
+ListView* listViewOf(HWND window) { return reinterpret_cast<ListView*>(GetWindowLongPtrW(window, 0)); }
+
+DWORD styleOf(const ListView& list) { return static_cast<DWORD>(GetWindowLongW(list.window, GWL_STYLE)); }
+
+RECT clientRect(const ListView& list)
+{
+    RECT client{};
+    GetClientRect(list.window, &client);
+    return client;
+}
+
+int totalColumnWidth(const ListView& list)
+{
+    int total = 0;
+    for (const Column& column : list.columns)
+        total += column.width;
+    return total;
+}
+
+int columnLeft(const ListView& list, int column)
+{
+    int left = -list.scrollX;
+    for (int i = 0; i < column; ++i)
+        left += list.columns[static_cast<size_t>(i)].width;
+    return left;
+}
+
+int rowsPerPage(const ListView& list)
+{
+    RECT client = clientRect(list);
+    int height = client.bottom - list.headerHeight;
+    return height > 0 ? height / list.rowHeight : 0;
+}
+
+namespace {
+
+LONG saturate(std::int64_t value)
+{
+    return static_cast<LONG>(std::clamp<std::int64_t>(value, INT_MIN / 2, INT_MAX / 2));
+}
+
+} // namespace
+
+RECT rowRect(const ListView& list, int item)
+{
+    std::int64_t top = list.headerHeight + (static_cast<std::int64_t>(item) - list.topIndex) * list.rowHeight;
+    return RECT{-list.scrollX, saturate(top), totalColumnWidth(list) - list.scrollX, saturate(top + list.rowHeight)};
+}
+
+RECT cellRect(const ListView& list, int item, int column)
+{
+    RECT row = rowRect(list, item);
+    int left = columnLeft(list, column);
+    return RECT{left, row.top, left + list.columns[static_cast<size_t>(column)].width, row.bottom};
+}
+
+LVHITTESTINFO hitTest(const ListView& list, POINT point)
+{
+    LVHITTESTINFO info{};
+    info.pt = point;
+    info.iItem = -1;
+    info.iSubItem = -1;
+    RECT client = clientRect(list);
+    if (point.y < client.top)
+        info.flags |= LVHT_ABOVE;
+    if (point.y >= client.bottom)
+        info.flags |= LVHT_BELOW;
+    if (point.x < client.left)
+        info.flags |= LVHT_TOLEFT;
+    if (point.x >= client.right)
+        info.flags |= LVHT_TORIGHT;
+    if (info.flags != 0)
+        return info;
+    info.flags = LVHT_NOWHERE;
+    if (point.y < list.headerHeight)
+        return info;
+    std::int64_t row = list.topIndex + (point.y - list.headerHeight) / list.rowHeight;
+    if (row >= list.itemCount)
+        return info;
+    int x = point.x + list.scrollX;
+    int left = 0;
+    for (int column = 0; column < static_cast<int>(list.columns.size()); ++column) {
+        int width = list.columns[static_cast<size_t>(column)].width;
+        if (x >= left && x < left + width) {
+            info.iItem = static_cast<int>(row);
+            info.iSubItem = column;
+            info.flags = LVHT_ONITEMLABEL;
+            return info;
+        }
+        left += width;
+    }
+    return info;
+}
+
+int stringWidth(const ListView& list, const WCHAR* text, int length)
+{
+    if (text == nullptr || length <= 0)
+        return 0;
+    HDC dc = GetDC(list.window);
+    HGDIOBJ previous = SelectObject(dc, list.font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text, length, &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(list.window, dc);
+    return extent.cx;
+}
+
+void updateMetrics(ListView& list)
+{
+    HDC dc = GetDC(list.window);
+    HGDIOBJ previous = SelectObject(dc, list.font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(list.window, dc);
+    list.lineHeight = std::max<LONG>(1, metrics.tmHeight);
+    list.rowHeight = list.lineHeight + 4;
+}
+
+void layoutHeader(ListView& list)
+{
+    if (list.header == nullptr)
+        return;
+    RECT client = clientRect(list);
+    RECT area{0, 0, client.right, client.bottom};
+    WINDOWPOS position{};
+    HDLAYOUT layout{&area, &position};
+    SendMessageW(list.header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
+    list.headerHeight = position.cy;
+    SetWindowPos(list.header, nullptr, -list.scrollX, 0, client.right + list.scrollX, position.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | (position.cy == 0 ? SWP_HIDEWINDOW : SWP_SHOWWINDOW));
+}
+
+// Setting the bars can show or hide one, which changes the client area and sends
+// WM_SIZE back here; the loop settles once the client size stops changing.
+void updateScrollBars(ListView& list)
+{
+    if (list.updatingScrollBars || (styleOf(list) & LVS_NOSCROLL))
+        return;
+    list.updatingScrollBars = true;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        RECT before = clientRect(list);
+        int page = std::max(1, rowsPerPage(list));
+        int maximumTop = std::max(0, list.itemCount - page);
+        list.topIndex = std::clamp(list.topIndex, 0, maximumTop);
+        SCROLLINFO vertical{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, list.itemCount - 1),
+                            static_cast<UINT>(page), list.topIndex, 0};
+        SetScrollInfo(list.window, SB_VERT, &vertical, TRUE);
+
+        RECT client = clientRect(list);
+        int total = totalColumnWidth(list);
+        int maximumX = std::max(0, total - static_cast<int>(client.right));
+        list.scrollX = std::clamp(list.scrollX, 0, maximumX);
+        SCROLLINFO horizontal{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, total - 1),
+                              static_cast<UINT>(std::max<LONG>(1, client.right)), list.scrollX, 0};
+        SetScrollInfo(list.window, SB_HORZ, &horizontal, TRUE);
+
+        RECT after = clientRect(list);
+        if (after.right == before.right && after.bottom == before.bottom)
+            break;
+        layoutHeader(list);
+    }
+    list.updatingScrollBars = false;
+    layoutHeader(list);
+}
+
+void headingText(const ListView& list, int column, WCHAR* text, int units)
+{
+    text[0] = 0;
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.pszText = text;
+    item.cchTextMax = units;
+    SendMessageW(list.header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    text[units - 1] = 0;
+}
+
+} // namespace platform::controls::listview
