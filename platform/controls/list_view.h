@@ -1,9 +1,10 @@
 // The list view's state and the operations its files share (list_view.cpp: messages
 // and columns; list_view_geometry.cpp: rows, cells, hit tests, header place and scroll
 // bars; list_view_selection.cpp: the range set; list_view_paint.cpp: painting;
-// list_view_input.cpp: selection changes, mouse, keyboard and scrolling). In owner-data mode no item text is stored: the control
-// keeps the item count, the scroll position, the columns and the selection, which is a
-// set of ranges, so its memory does not depend on the item count.
+// list_view_input.cpp: selection changes, mouse, keyboard and scrolling).
+// In owner-data mode no item text is stored: the control keeps the item count, the
+// scroll position, the columns and the selection, which is a set of ranges, so its
+// memory does not depend on the item count.
 #pragma once
 
 #include "commctrl.h"
