@@ -11,7 +11,7 @@ namespace {
 class HeaderControl : public ::testing::Test {
 protected:
     platform::headless::HeadlessHost host;
-    ListParent parent{600, 200};
+    TestParent parent{600, 200};
     HWND header = nullptr;
 
     void SetUp() override

@@ -7,8 +7,8 @@
 #include "host/headless/headless_host.h"
 #include "test_parent.h"
 
+#include <algorithm>
 #include <cstring>
-#include <map>
 
 #include "commctrl.h"
 
@@ -45,93 +45,19 @@ inline std::string outputPath(const std::string& name)
     return (path / name).string();
 }
 
-// The recording parent these tests use, with the members of TestParent they need: it
-// records every WM_NOTIFY (after answering it) in arrival order.
-class ListParent {
-public:
-    explicit ListParent(int clientWidth, int clientHeight)
-    {
-        WNDCLASSEXW existing{};
-        existing.cbSize = sizeof(existing);
-        if (!GetClassInfoExW(nullptr, className, &existing)) {
-            WNDCLASSEXW windowClass{};
-            windowClass.cbSize = sizeof(windowClass);
-            windowClass.lpfnWndProc = &ListParent::procedure;
-            windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-            windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-            windowClass.lpszClassName = className;
-            RegisterClassExW(&windowClass);
-        }
-        handle = CreateWindowExW(0, className, u"List parent", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
-                                 clientWidth, clientHeight, nullptr, nullptr, nullptr, this);
-        ShowWindow(handle, SW_SHOW);
-    }
-    ~ListParent()
-    {
-        if (IsWindow(handle))
-            DestroyWindow(handle);
-    }
-    ListParent(const ListParent&) = delete;
-    ListParent& operator=(const ListParent&) = delete;
-
-    HWND window() const { return handle; }
-    void recordSize(int code, std::size_t size) { recordSizes[code] = size; }
-    std::function<LRESULT(NMHDR&)> answerNotify;
-    std::vector<RecordedNotification> notifications;
-
-    std::vector<RecordedNotification> withCode(int code) const
-    {
-        std::vector<RecordedNotification> found;
-        for (const RecordedNotification& notification : notifications)
-            if (notification.code == code)
-                found.push_back(notification);
-        return found;
-    }
-    int count(int code) const { return static_cast<int>(withCode(code).size()); }
-    template <class T>
-    static T as(const RecordedNotification& notification)
-    {
-        T value{};
-        std::memcpy(&value, notification.bytes.data(), std::min(sizeof(T), notification.bytes.size()));
-        return value;
-    }
-    template <class T>
-    T last(int code) const
-    {
-        std::vector<RecordedNotification> found = withCode(code);
-        return found.empty() ? T{} : as<T>(found.back());
-    }
-    void clear() { notifications.clear(); }
-
-private:
-    static constexpr WCHAR className[] = u"QuorbelixListParent";
-
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-    {
-        if (message == WM_NCCREATE)
-            SetWindowLongPtrW(window, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-        auto* self = reinterpret_cast<ListParent*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (self == nullptr || message != WM_NOTIFY)
-            return DefWindowProcW(window, message, wParam, lParam);
-        NMHDR& header = *reinterpret_cast<NMHDR*>(lParam);
-        LRESULT answer = self->answerNotify ? self->answerNotify(header) : 0;
-        RecordedNotification record{header.hwndFrom, header.idFrom, static_cast<int>(header.code), {}};
-        auto size = self->recordSizes.find(record.code);
-        record.bytes.resize(size == self->recordSizes.end() ? sizeof(NMHDR) : size->second);
-        std::memcpy(record.bytes.data(), &header, record.bytes.size());
-        self->notifications.push_back(std::move(record));
-        return answer;
-    }
-
-    HWND handle = nullptr;
-    std::map<int, std::size_t> recordSizes;
-};
+// A recorded notification read back as the structure it carried.
+template <class T>
+T notificationAs(const RecordedNotification& notification)
+{
+    T value{};
+    std::memcpy(&value, notification.bytes.data(), std::min(sizeof(T), notification.bytes.size()));
+    return value;
+}
 
 class ListViewTest : public ::testing::Test {
 protected:
     platform::headless::HeadlessHost host;
-    ListParent parent{800, 600};
+    TestParent parent{800, 600};
     HWND list = nullptr;
     // One line per request in arrival order: "hint 0-9", "prepaint", "item 3",
     // "subitem 3/1", "text 3/1", "postpaint", "itempostpaint 3".

@@ -54,11 +54,11 @@ protected:
         std::vector<std::string> notes;
         for (const RecordedNotification& n : parent.notifications) {
             if (n.code == static_cast<int>(LVN_ITEMCHANGED)) {
-                auto change = ListParent::as<NMLISTVIEW>(n);
+                auto change = notificationAs<NMLISTVIEW>(n);
                 notes.push_back("changed " + std::to_string(change.iItem) + " " + std::to_string(change.uOldState) +
                                 "->" + std::to_string(change.uNewState));
             } else if (n.code == static_cast<int>(LVN_ODSTATECHANGED)) {
-                auto change = ListParent::as<NMLVODSTATECHANGE>(n);
+                auto change = notificationAs<NMLVODSTATECHANGE>(n);
                 notes.push_back("range " + std::to_string(change.iFrom) + "-" + std::to_string(change.iTo));
             }
         }
