@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The smoke test of the GTK host. Starts an Xvfb of its own, runs the demo on it
 # and drives it with xdotool: a click, keys (one held until it repeats), a
-# popup that holds the capture, the wheel, a resize and the close box. Checks what the demo prints, and pixels of
+# popup that holds the capture, the wheel, the Open dialog, a resize and the
+# close box. Checks what the demo prints, and pixels of
 # screenshots, which stay in the artefact folder. Exits 77 (skipped) when a tool it needs is not installed.
 # Usage: run-smoke.sh <demo> <close helper> <artefact folder> <GDK scale>
 set -euo pipefail
@@ -168,6 +169,38 @@ xdotool click 5
 expect_printed "wheel -120"
 xdotool click 4
 expect_printed "wheel 120"
+
+# GTK's own file chooser: Escape cancels it; a typed path comes back whole,
+# through UTF-16. Run once, at scale 1.
+if [ "$scale" = 1 ]; then
+    mkdir -p "$work/files/données"
+    chosen="$work/files/données/tables.db"
+    : >"$chosen"
+    canvas_x=$(((frame_x + 20 + 150) * scale)) canvas_y=$(((frame_y + 20 + 60) * scale))
+    open_dialog() {
+        xdotool mousemove "$canvas_x" "$canvas_y" key ctrl+o
+        timeout 15 xdotool search --sync --onlyvisible --name '^Open a database$' >/dev/null ||
+            fail "the Open dialog did not appear"
+        # Keyboard focus follows the pointer: put it over the dialog, which sits in
+        # the middle of the screen.
+        xdotool mousemove 512 384
+    }
+    open_dialog
+    xdotool key Escape
+    expect_printed "cancelled"
+    open_dialog
+    xdotool key ctrl+l
+    xdotool type --delay 20 "$chosen"
+    # While the chooser is still busy with the folders of the typed path (its
+    # completion), it drops a Return: press it until the dialog answers.
+    press_return_until_chosen() {
+        printed "chosen $chosen" && return 0
+        xdotool key Return
+        sleep 0.2
+        printed "chosen $chosen"
+    }
+    wait_until "the Open dialog to answer '$chosen'" press_return_until_chosen
+fi
 
 xdotool windowsize "$window" $((440 * scale)) $((320 * scale))
 expect_printed "size 440 320"

@@ -1,9 +1,12 @@
 // The platform layer's own demo: a top-level window with a child that draws a
 // line of text and an image, and reacts to clicks, keys and the wheel; a right
-// click opens a popup window that holds the mouse capture, as a menu does. Every
+// click opens a popup window that holds the mouse capture, as a menu does; Ctrl+O
+// asks the host's Open dialog for a file. Every
 // message it cares about is printed on stdout, one line each, so that the smoke
 // test can follow it; run by hand it is a small window to click and type into.
 #include "windows.h"
+
+#include "core/host.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -97,6 +100,42 @@ void paintCanvas(HWND window)
     say("paint");
 }
 
+std::string utf8(const std::u16string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t code = text[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size())
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
+}
+
+void openFile()
+{
+    std::u16string path;
+    platform::Host* host = platform::currentHost();
+    if (host != nullptr && host->chooseFileToOpen(frame, u"Open a database", u"db files (*.db)", u"*.db", path))
+        say("chosen %s", utf8(path).c_str());
+    else
+        say("cancelled");
+}
+
 bool reportWheel(UINT message, WPARAM wParam)
 {
     if (message != WM_MOUSEWHEEL)
@@ -181,6 +220,8 @@ LRESULT CALLBACK canvasProcedure(HWND window, UINT message, WPARAM wParam, LPARA
                       (lParam & (1 << 30)) != 0 ? " repeat" : "");
         say("%s", text);
         showEvent(text);
+        if (wParam == 'O' && (GetKeyState(VK_CONTROL) & 0x8000) != 0)
+            openFile();
         return 0;
     case WM_KEYUP:
         say("keyup 0x%02X", static_cast<unsigned>(wParam));
