@@ -32,8 +32,12 @@ const char* programName(const char* path)
 void reportNoDisplay(const char* program)
 {
     const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (display != nullptr && *display != '\0')
         std::fprintf(stderr, "%s: cannot open display \"%s\"\n", program, display);
+    else if (wayland != nullptr && *wayland != '\0')
+        std::fprintf(stderr, "%s: DISPLAY is not set and the Wayland display \"%s\" cannot be opened\n", program,
+                     wayland);
     else
         std::fprintf(stderr, "%s: no display: DISPLAY is not set, and a window needs an X11 or Wayland display\n",
                      program);
