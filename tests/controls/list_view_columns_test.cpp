@@ -115,6 +115,64 @@ TEST_F(ListViewColumns, FittingTheLastColumnToAWiderWindow)
     EXPECT_EQ(last.right, 500);
 }
 
+// A superclass of the list that fits its last column at WM_SIZE before the list's own
+// handling, as the table page does.
+WNDPROC listProcedure = nullptr;
+
+LRESULT CALLBACK fittingPage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SIZE) {
+        RECT client{};
+        GetClientRect(window, &client);
+        HWND header = reinterpret_cast<HWND>(SendMessageW(window, LVM_GETHEADER, 0, 0));
+        int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+        int width = client.right - client.left;
+        for (int i = 0; i < count - 1; ++i)
+            width -= static_cast<int>(SendMessageW(window, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0));
+        SendMessageW(window, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(count - 1), MAKELPARAM(static_cast<WORD>(width), 0));
+    }
+    return CallWindowProcW(listProcedure, window, message, wParam, lParam);
+}
+
+TEST_F(ListViewColumns, APageFittingItsLastColumnAtEverySizeFollowsTheWindow)
+{
+    WNDCLASSEXW page{};
+    page.cbSize = sizeof(page);
+    ASSERT_TRUE(GetClassInfoExW(nullptr, WC_LISTVIEWW, &page));
+    listProcedure = page.lpfnWndProc;
+    page.lpfnWndProc = fittingPage;
+    page.lpszClassName = u"FittingPage";
+    page.style &= ~CS_GLOBALCLASS;
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof(existing);
+    if (!GetClassInfoExW(nullptr, u"FittingPage", &existing)) {
+        ASSERT_NE(RegisterClassExW(&page), 0);
+    }
+    list = CreateWindowExW(0, u"FittingPage", u"", pageStyle, 0, 0, 0, 0, parent.window(), nullptr, nullptr, nullptr);
+    ASSERT_NE(list, nullptr);
+    insertColumn(0, u"a", 100);
+    insertColumn(1, u"b", 150);
+    insertColumn(2, u"c", 50);
+    SendMessageW(list, LVM_SETITEMCOUNT, 1000, 0); // enough rows for a vertical scroll bar
+    int bar = GetSystemMetrics(SM_CXVSCROLL);
+    struct Case {
+        int windowWidth;
+        int lastColumn;
+        bool horizontalBar;
+    };
+    for (Case c : {Case{502, 500 - bar - 250, false}, Case{702, 700 - bar - 250, false}, Case{202, 0, true},
+                   Case{602, 600 - bar - 250, false}}) {
+        MoveWindow(list, 0, 0, c.windowWidth, 300, TRUE);
+        pump();
+        RECT client{};
+        GetClientRect(list, &client);
+        EXPECT_EQ(client.right, c.windowWidth - 2 - bar) << c.windowWidth;
+        EXPECT_EQ(columnWidth(2), c.lastColumn) << c.windowWidth;
+        EXPECT_EQ(columnWidth(0), 100) << c.windowWidth;
+        EXPECT_EQ((GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) != 0, c.horizontalBar) << c.windowWidth;
+    }
+}
+
 struct WidthCase {
     const char* name;
     LPARAM lParam;
