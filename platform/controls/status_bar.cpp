@@ -268,11 +268,13 @@ void drawPartText(HDC dc, const Part& part, const RECT& rect)
 void drawGrip(HDC dc, const StatusBar& bar)
 {
     RECT client = clientOf(bar);
-    // Six dots in a triangle against the bottom-right corner.
+    // Six dots in a triangle against the bottom-right corner, each with a light
+    // shadow below and to the right.
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3 - row; ++column) {
-            int x = client.right - 4 - 4 * column;
-            int y = client.bottom - 4 - 4 * row;
+            int x = client.right - 5 - 4 * column;
+            int y = client.bottom - 5 - 4 * row;
+            fillSolid(dc, RECT{x + 1, y + 1, x + 3, y + 3}, GetSysColor(COLOR_BTNHIGHLIGHT));
             fillSolid(dc, RECT{x, y, x + 2, y + 2}, gripColour);
         }
     }

@@ -86,7 +86,8 @@ protected:
         EXPECT_NE(tree, nullptr);
         SendMessageW(tree, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
         if (withImages) {
-            images = makeImages();
+            if (images == nullptr)
+                images = makeImages();
             SendMessageW(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
         }
         return tree;

@@ -352,5 +352,26 @@ TEST_F(TreeViewInputTest, WheelAndEnsureVisibleScrollTheRows)
     EXPECT_EQ(textOf(next(TVGN_FIRSTVISIBLE)), u"table00");
 }
 
+TEST_F(TreeViewInputTest, LongLabelsScrollSideways)
+{
+    create(viewerStyle, 120, 150);
+    fillTables({u"a_table_with_a_name_far_wider_than_the_pane"});
+    HTREEITEM wide = childNamed(root, u"a_table_with_a_name_far_wider_than_the_pane");
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(tree, SB_HORZ, &info));
+    RECT label = labelRect(wide);
+    EXPECT_EQ(info.nMax, label.right - 1);
+    RECT client{};
+    GetClientRect(tree, &client);
+    EXPECT_EQ(static_cast<LONG>(info.nPage), client.right);
+
+    SendMessageW(tree, WM_HSCROLL, SB_LINERIGHT, 0);
+    RECT moved = labelRect(wide);
+    EXPECT_LT(moved.left, label.left);
+    EXPECT_EQ(moved.right - moved.left, label.right - label.left);
+    SendMessageW(tree, WM_HSCROLL, SB_RIGHT, 0);
+    EXPECT_EQ(labelRect(wide).right, client.right);
+}
+
 } // namespace
 } // namespace treeviewtest

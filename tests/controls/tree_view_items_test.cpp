@@ -129,6 +129,54 @@ TEST_F(TreeViewTest, DestroyingTheTreeAnnouncesEveryItem)
     EXPECT_EQ(parent.count(static_cast<int>(TVN_DELETEITEMW)), 3);
 }
 
+TEST_F(TreeViewTest, ParentMayChangeTheTreeInsideANotification)
+{
+    create();
+    HTREEITEM root = fill(u"root", {u"a", u"b", u"c"});
+    HTREEITEM b = childNamed(root, u"b");
+    // Deleting everything while one item's deletion is announced, and while the
+    // selection moves, leaves an empty tree and no item announced twice.
+    parent.answerNotify = [this](NMHDR& header) {
+        if (header.code == TVN_SELCHANGINGW || header.code == TVN_DELETEITEMW)
+            SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+        return 0;
+    };
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(b));
+    EXPECT_EQ(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(caret(), nullptr);
+    std::vector<NMTREEVIEWW> deleted = all<NMTREEVIEWW>(TVN_DELETEITEMW);
+    EXPECT_EQ(deleted.size(), 4u);
+    for (std::size_t i = 0; i < deleted.size(); ++i)
+        for (std::size_t j = i + 1; j < deleted.size(); ++j)
+            EXPECT_NE(deleted[i].itemOld.hItem, deleted[j].itemOld.hItem);
+}
+
+TEST_F(TreeViewTest, ParentMayDestroyTheTreeInsideANotification)
+{
+    create();
+    HTREEITEM root = fill(u"root", {u"a"}, false);
+    parent.answerNotify = [this](NMHDR& header) {
+        if (header.code == TVN_ITEMEXPANDINGW)
+            DestroyWindow(tree);
+        return 0;
+    };
+    EXPECT_FALSE(SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root)));
+    EXPECT_FALSE(IsWindow(tree));
+    EXPECT_EQ(parent.count(static_cast<int>(TVN_DELETEITEMW)), 2);
+}
+
+TEST_F(TreeViewTest, HandlesOfOneTreeMeanNothingToAnother)
+{
+    create();
+    HTREEITEM item = insert(TVI_ROOT, TVI_LAST, u"mine");
+    HWND first = tree;
+    create();
+    EXPECT_EQ(textOf(item), u"<none>");
+    EXPECT_FALSE(SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item)));
+    tree = first;
+    EXPECT_EQ(textOf(item), u"mine");
+}
+
 struct TextCase {
     int limit;
     std::u16string expected;
