@@ -1,6 +1,6 @@
-// The tree view's state and the operations its files share (tree_view.cpp: items and
-// messages; tree_view_layout.cpp: rows, geometry, scrolling; tree_view_paint.cpp;
-// tree_view_input.cpp: mouse and keyboard).
+// The tree view's state and the operations its files share (tree_view.cpp: messages;
+// tree_view_items.cpp: items, caret, expansion; tree_view_layout.cpp: rows, geometry,
+// scrolling; tree_view_paint.cpp; tree_view_input.cpp: mouse and keyboard).
 // What must hold: every item is owned by `items` and reached from outside only by its
 // handle, looked up on every message, so a stale HTREEITEM fails instead of touching
 // freed memory; `rows` is the visible (expanded) order whenever `rowsValid` is true;
@@ -91,8 +91,17 @@ constexpr int labelPadding = 2; // each side of the text inside the label rectan
 constexpr UINT_PTR searchTimerId = 1;
 constexpr UINT searchTimeout = 1000; // ms of quiet that end a type-ahead word
 
-// --- items (tree_view.cpp) ---
+// LPSTR_TEXTCALLBACKW: a text pointer that must never be read or written through.
+inline bool isTextCallback(LPCWSTR text) { return reinterpret_cast<LONG_PTR>(text) == -1; }
+
+// --- items (tree_view_items.cpp) ---
 Item* findItem(TreeView& view, HTREEITEM handle); // null for stale, foreign or deleting handles
+HTREEITEM insertItem(TreeView& view, const TVINSERTSTRUCTW& insert); // null when the parent is unknown
+void applyItemFields(TreeView& view, Item& item, const TVITEMW& fields);
+void deleteSubtrees(TreeView& view, const std::vector<HTREEITEM>& tops);
+void deleteAllItems(TreeView& view);
+std::vector<HTREEITEM> childrenOf(const Item& parent);
+void sortChildren(TreeView& view, Item& parent, bool recurse);
 bool hasChildren(const Item& item);
 bool isExpanded(const Item& item);
 // The caret moves to `item` (null: nothing) with TVN_SELCHANGINGW/TVN_SELCHANGEDW.

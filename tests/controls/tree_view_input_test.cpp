@@ -99,6 +99,9 @@ TEST_F(TreeViewInputTest, ClickSelectsAfterNmClick)
     EXPECT_EQ(changed.itemNew.hItem, orders);
     EXPECT_EQ(changed.hdr.idFrom, static_cast<UINT_PTR>(treeId));
     EXPECT_EQ(changed.hdr.hwndFrom, tree);
+    POINT clicked = labelCentre(orders);
+    EXPECT_EQ(changed.ptDrag.x, clicked.x);
+    EXPECT_EQ(changed.ptDrag.y, clicked.y);
 
     HTREEITEM customers = childNamed(root, u"customers");
     parent.clear();
