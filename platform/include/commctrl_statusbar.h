@@ -1,5 +1,5 @@
-// The status bar (msctls_statusbar32): messages, styles, text types, CreateStatusWindowW,
-// and the CCS_* placement styles it shares with the other bars. Names and values are Win32's.
+// The status bar (msctls_statusbar32): messages, styles, text types and
+// CreateStatusWindowW. Names and values are Win32's.
 // Where our control is narrower (one line each):
 // - No icons, tooltips or owner-drawn parts; the messages for them answer 0.
 // - Only the Unicode text messages are served (SB_SETTEXTW, SB_GETTEXTW, SB_GETTEXTLENGTHW).
@@ -10,23 +10,6 @@
 #include "win_user.h"
 
 inline constexpr WCHAR STATUSCLASSNAMEW[] = u"msctls_statusbar32";
-
-// Styles of every common-control bar (status bar, toolbar, rebar). The guard lets
-// the other bar headers carry the same set.
-#ifndef QUORBELIX_CCS_STYLES
-#define QUORBELIX_CCS_STYLES
-constexpr DWORD CCS_TOP = 0x00000001;
-constexpr DWORD CCS_NOMOVEY = 0x00000002;
-constexpr DWORD CCS_BOTTOM = 0x00000003;
-constexpr DWORD CCS_NORESIZE = 0x00000004;
-constexpr DWORD CCS_NOPARENTALIGN = 0x00000008;
-constexpr DWORD CCS_ADJUSTABLE = 0x00000020;
-constexpr DWORD CCS_NODIVIDER = 0x00000040;
-constexpr DWORD CCS_VERT = 0x00000080;
-constexpr DWORD CCS_LEFT = CCS_VERT | CCS_TOP;
-constexpr DWORD CCS_RIGHT = CCS_VERT | CCS_BOTTOM;
-constexpr DWORD CCS_NOMOVEX = CCS_VERT | CCS_NOMOVEY;
-#endif
 
 constexpr DWORD SBARS_SIZEGRIP = 0x0100;
 constexpr DWORD SBARS_TOOLTIPS = 0x0800;
