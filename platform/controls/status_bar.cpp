@@ -487,12 +487,6 @@ LRESULT dispatch(StatusBar& bar, UINT message, WPARAM wParam, LPARAM lParam)
         return 1; // WM_PAINT fills every pixel
     case WM_NCHITTEST:
         return onHitTest(bar, wParam, lParam);
-    case WM_SETCURSOR:
-        if (static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam))) == HTBOTTOMRIGHT) {
-            SetCursor(LoadCursorW(nullptr, IDC_SIZENWSE));
-            return TRUE;
-        }
-        break;
     case WM_NCLBUTTONDOWN:
         if (wParam == static_cast<WPARAM>(HTBOTTOMRIGHT)) {
             beginSizing(bar, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});

@@ -52,6 +52,22 @@ LRESULT onGetText(Window* window, WPARAM size, LPWSTR buffer)
     return static_cast<LRESULT>(count);
 }
 
+// Over a sizing border the cursor shows the direction a drag would size in.
+LPCWSTR frameCursorOf(SHORT hit)
+{
+    switch (hit) {
+    case HTLEFT:
+    case HTRIGHT: return IDC_SIZEWE;
+    case HTTOP:
+    case HTBOTTOM: return IDC_SIZENS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: return IDC_SIZENWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: return IDC_SIZENESW;
+    default: return IDC_ARROW;
+    }
+}
+
 LRESULT onSetCursor(Window* window, WPARAM wParam, LPARAM lParam)
 {
     if ((window->style & WS_CHILD) && window->parent != nullptr) {
@@ -75,7 +91,7 @@ LRESULT onSetCursor(Window* window, WPARAM wParam, LPARAM lParam)
     }
     if (hit == HTERROR)
         return FALSE;
-    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    SetCursor(LoadCursorW(nullptr, frameCursorOf(hit)));
     return FALSE;
 }
 

@@ -254,6 +254,9 @@ TEST_F(StatusBarTest, GripIsDrawnHitTestedAndSizesTheTopLevelWindow)
     POINT middle = host.toScreen(bar, POINT{area.right / 2, area.bottom / 2});
     EXPECT_EQ(SendMessageW(bar, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(middle.x), static_cast<WORD>(middle.y))),
               HTCLIENT);
+    host.moveMouse(grip);
+    host.runUntilIdle();
+    EXPECT_EQ(host.cursorShape(), IDC_SIZENWSE) << "the default cursor of the hit-test code";
 
     RECT before{};
     GetWindowRect(parent.window(), &before);

@@ -318,6 +318,28 @@ TEST_F(Input, TheCursorComesFromTheClassInTheClientAreaAndIsTheArrowOnTheFrame)
     EXPECT_EQ(host.cursorShape(), IDC_SIZEWE);
 }
 
+TEST_F(Input, SizingBordersShowTheCursorOfTheirDirection)
+{
+    const struct {
+        LRESULT hit;
+        LPCWSTR cursor;
+    } cases[] = {
+        {HTLEFT, IDC_SIZEWE},        {HTRIGHT, IDC_SIZEWE},         {HTTOP, IDC_SIZENS},
+        {HTBOTTOM, IDC_SIZENS},      {HTTOPLEFT, IDC_SIZENWSE},     {HTBOTTOMRIGHT, IDC_SIZENWSE},
+        {HTTOPRIGHT, IDC_SIZENESW},  {HTBOTTOMLEFT, IDC_SIZENESW},  {HTCAPTION, IDC_ARROW},
+    };
+    for (const auto& c : cases) {
+        recorder.setHandler("left", [&c](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message == WM_NCHITTEST)
+                return c.hit;
+            return std::nullopt;
+        });
+        host.moveMouse(left, POINT{5 + static_cast<LONG>(c.hit), 5});
+        host.runUntilIdle();
+        EXPECT_EQ(host.cursorShape(), c.cursor) << "hit-test code " << c.hit;
+    }
+}
+
 TEST_F(Input, TrackedWindowsHearWhenThePointerLeaves)
 {
     host.moveMouse(left, POINT{5, 5});
