@@ -287,6 +287,8 @@ void onWindowDestroying(Window* window);
 UINT_PTR setTimerInternal(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure, bool system);
 bool killTimerInternal(HWND window, UINT_PTR id, bool system);
 LPCWSTR standardCursorOf(HCURSOR cursor);
+// What Ctrl makes of a typed character on a US layout, 0 when it types nothing.
+char16_t controlCharacter(char16_t typed);
 
 // --- non-client area and scroll bars (nonclient.cpp) ---
 RECT calculateClient(const Window* window, const RECT& windowRectInParent);

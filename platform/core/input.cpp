@@ -306,12 +306,8 @@ bool routeKey(InputEntry& entry)
     char16_t character = 0;
     if (event.down) {
         character = event.character;
-        if ((event.modifiers & modifierControl) && !(event.modifiers & modifierAlt)) {
-            if ((character >= u'a' && character <= u'z') || (character >= u'A' && character <= u'Z'))
-                character = static_cast<char16_t>((character & 0x1F));
-            else if (character != u'\r' && character != 0x1B && character != 0x08)
-                character = 0;
-        }
+        if ((event.modifiers & modifierControl) && !(event.modifiers & modifierAlt))
+            character = controlCharacter(character);
     }
     entry.character = character;
     return true;

@@ -177,25 +177,45 @@ char16_t characterForKey(UINT virtualKey, const BYTE* keyState)
     const bool caps = (keyState[VK_CAPITAL] & 0x01) != 0;
     if (virtualKey >= 'A' && virtualKey <= 'Z') {
         if (control)
-            return static_cast<char16_t>(virtualKey - 'A' + 1);
+            return controlCharacter(static_cast<char16_t>(virtualKey));
         bool upper = shift != caps;
         return static_cast<char16_t>(upper ? virtualKey : virtualKey + 32);
     }
-    if (control)
-        return 0;
-    if (virtualKey >= '0' && virtualKey <= '9' && !shift)
+    if (virtualKey >= '0' && virtualKey <= '9' && !shift && !control)
         return static_cast<char16_t>(virtualKey);
+    char16_t character = 0;
     switch (virtualKey) {
-    case VK_SPACE: return u' ';
-    case VK_RETURN: return u'\r';
-    case VK_BACK: return 0x08;
-    case VK_TAB: return u'\t';
-    case VK_ESCAPE: return 0x1B;
-    default: return 0;
+    case VK_SPACE: character = u' '; break;
+    case VK_RETURN: character = u'\r'; break;
+    case VK_BACK: character = 0x08; break;
+    case VK_TAB: character = u'\t'; break;
+    case VK_ESCAPE: character = 0x1B; break;
+    // Brackets and backslash are typed only here with Ctrl: without it their
+    // characters depend on Shift in ways this table does not follow.
+    case VK_OEM_4: character = control ? u'[' : 0; break;
+    case VK_OEM_5: character = control ? u'\\' : 0; break;
+    case VK_OEM_6: character = control ? u']' : 0; break;
+    default: break;
     }
+    return control ? controlCharacter(character) : character;
 }
 
 } // namespace
+
+// Ctrl types what a Windows US layout makes of it, the layout editors are written
+// against: C0 codes for letters and [ \ ], line feed for Return, DEL for Backspace.
+char16_t controlCharacter(char16_t typed)
+{
+    if ((typed >= u'a' && typed <= u'z') || (typed >= u'A' && typed <= u'Z') || typed == u'[' || typed == u'\\' ||
+        typed == u']')
+        return static_cast<char16_t>(typed & 0x1F);
+    switch (typed) {
+    case u'\r': return u'\n';
+    case 0x08: return 0x7F;
+    case 0x1B: return 0x1B;
+    default: return 0;
+    }
+}
 
 void failIdleWait(const char* reason)
 {

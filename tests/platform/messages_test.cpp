@@ -122,6 +122,40 @@ TEST_F(MessageQueue, TranslateMessageTypesCharactersFromKeys)
     EXPECT_EQ(typed, u"Hi 1");
 }
 
+TEST_F(MessageQueue, CtrlTypesTheControlCharactersOfAUsLayout)
+{
+    HWND top = createTop(u"top", RECT{0, 0, 100, 100});
+    host.runUntilIdle();
+    const struct {
+        UINT key;
+        WPARAM character;
+    } cases[] = {
+        {'A', 0x01}, {VK_OEM_4, 0x1B}, {VK_OEM_5, 0x1C}, {VK_OEM_6, 0x1D}, {VK_RETURN, 0x0A}, {VK_BACK, 0x7F},
+    };
+    for (const auto& c : cases) {
+        recorder.clear();
+        host.pressKey(c.key, platform::modifierControl);
+        host.runUntilIdle();
+        auto typed = recorder.last("top", WM_CHAR);
+        ASSERT_TRUE(typed.has_value()) << c.key;
+        EXPECT_EQ(typed->wParam, c.character) << c.key;
+    }
+    // A key message the queue never delivered is translated from the key state alone.
+    host.keyDown(VK_CONTROL);
+    host.runUntilIdle();
+    for (const auto& c : cases) {
+        recorder.clear();
+        MSG message{top, WM_KEYDOWN, c.key, 0x00420001, 0, {0, 0}};
+        ASSERT_TRUE(TranslateMessage(&message));
+        host.runUntilIdle();
+        auto typed = recorder.last("top", WM_CHAR);
+        ASSERT_TRUE(typed.has_value()) << c.key;
+        EXPECT_EQ(typed->wParam, c.character) << c.key;
+    }
+    host.keyUp(VK_CONTROL);
+    host.runUntilIdle();
+}
+
 int timerProcedureCalls = 0;
 void CALLBACK countingTimerProcedure(HWND, UINT, UINT_PTR, DWORD) { ++timerProcedureCalls; }
 

@@ -33,6 +33,9 @@ char16_t characterOf(UINT virtualKey, unsigned modifiers)
     case VK_TAB: return u'\t';
     case VK_BACK: return 0x08;
     case VK_ESCAPE: return 0x1B;
+    case VK_OEM_4: return shift ? u'{' : u'[';
+    case VK_OEM_5: return shift ? u'|' : u'\\';
+    case VK_OEM_6: return shift ? u'}' : u']';
     default: return 0;
     }
 }
