@@ -14,11 +14,11 @@
 #include "commctrl.h"
 
 #include "controls/control_registration.h"
+#include "controls/control_state.h"
 #include "controls/notify.h"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,13 +58,6 @@ struct StatusBar {
     POINT dragStart{};
     SIZE startSize{};
 };
-
-using StatusBarPointer = std::shared_ptr<StatusBar>;
-
-StatusBarPointer* holderOf(HWND window)
-{
-    return reinterpret_cast<StatusBarPointer*>(GetWindowLongPtrW(window, 0));
-}
 
 DWORD styleOf(const StatusBar& bar) { return static_cast<DWORD>(GetWindowLongW(bar.window, GWL_STYLE)); }
 
@@ -516,23 +509,7 @@ LRESULT dispatch(StatusBar& bar, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK statusBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* holder = new StatusBarPointer(std::make_shared<StatusBar>());
-        (*holder)->window = window;
-        SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(holder));
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    StatusBarPointer* holder = holderOf(window);
-    if (holder == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        (*holder)->destroyed = true;
-        SetWindowLongPtrW(window, 0, 0);
-        delete holder;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    StatusBarPointer bar = *holder; // keeps the state alive while the handler runs
-    return dispatch(*bar, message, wParam, lParam);
+    return stateProcedure<StatusBar>(window, message, wParam, lParam, dispatch);
 }
 
 } // namespace
@@ -551,7 +528,7 @@ void registerStatusBarClass()
     windowClass.cbSize = sizeof(windowClass);
     windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = status::statusBarProcedure;
-    windowClass.cbWndExtra = sizeof(status::StatusBarPointer*);
+    windowClass.cbWndExtra = controlStateBytes;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = STATUSCLASSNAMEW;

@@ -15,6 +15,7 @@
 #include "controls/tab_control.h"
 
 #include "controls/control_registration.h"
+#include "controls/control_state.h"
 #include "controls/notify.h"
 
 #include <algorithm>
@@ -29,11 +30,6 @@ constexpr UINT firstRepeatDelay = 400;
 constexpr UINT repeatDelay = 100;
 
 DWORD styleOf(const TabControl& control) { return static_cast<DWORD>(GetWindowLongW(control.window, GWL_STYLE)); }
-
-TabControlPointer* holderOf(HWND window)
-{
-    return reinterpret_cast<TabControlPointer*>(GetWindowLongPtrW(window, 0));
-}
 
 bool validIndex(const TabControl& control, int index)
 {
@@ -531,23 +527,7 @@ LRESULT dispatch(TabControl& control, UINT message, WPARAM wParam, LPARAM lParam
 
 LRESULT CALLBACK tabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* holder = new TabControlPointer(std::make_shared<TabControl>());
-        (*holder)->window = window;
-        SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(holder));
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    TabControlPointer* holder = holderOf(window);
-    if (holder == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        (*holder)->destroyed = true;
-        SetWindowLongPtrW(window, 0, 0);
-        delete holder;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    TabControlPointer control = *holder; // keeps the state alive while the handler runs
-    return dispatch(*control, message, wParam, lParam);
+    return stateProcedure<TabControl>(window, message, wParam, lParam, dispatch);
 }
 
 } // namespace
@@ -681,7 +661,7 @@ void registerTabControlClass()
     windowClass.cbSize = sizeof(windowClass);
     windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = tab::tabControlProcedure;
-    windowClass.cbWndExtra = sizeof(tab::TabControlPointer*);
+    windowClass.cbWndExtra = controlStateBytes;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = WC_TABCONTROLW;

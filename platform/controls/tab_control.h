@@ -7,7 +7,6 @@
 
 #include "commctrl.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,8 +41,6 @@ struct TabControl {
     int pressedTab = -1;
     int pressedArrow = -1;            // 0 left, 1 right, while the button is held
 };
-
-using TabControlPointer = std::shared_ptr<TabControl>;
 
 // The strip edge: unselected tabs stand this far inside the control's edge; the
 // selected tab grows by it over its neighbours and the body's border.

@@ -14,6 +14,7 @@
 #include "controls/tree_view.h"
 
 #include "controls/control_registration.h"
+#include "controls/control_state.h"
 #include "controls/notify.h"
 
 #include <algorithm>
@@ -22,11 +23,6 @@
 namespace platform::controls::treeview {
 
 namespace {
-
-TreeViewPointer* holderOf(HWND window)
-{
-    return reinterpret_cast<TreeViewPointer*>(GetWindowLongPtrW(window, 0));
-}
 
 // --- messages -----------------------------------------------------------------------
 
@@ -444,32 +440,23 @@ LRESULT dispatch(TreeView& view, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(view.window, message, wParam, lParam);
 }
 
+void onCreated(TreeView& view)
+{
+    view.root.handle = TVI_ROOT;
+    view.root.depth = -1;
+    view.root.state = TVIS_EXPANDED;
+}
+
+void onDestroyed(TreeView& view)
+{
+    if (view.boldFont != nullptr)
+        DeleteObject(view.boldFont);
+    view.boldFont = nullptr;
+}
+
 LRESULT CALLBACK treeViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* holder = new TreeViewPointer(std::make_shared<TreeView>());
-        (*holder)->window = window;
-        (*holder)->root.handle = TVI_ROOT;
-        (*holder)->root.depth = -1;
-        (*holder)->root.state = TVIS_EXPANDED;
-        SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(holder));
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    TreeViewPointer* holder = holderOf(window);
-    if (holder == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        TreeViewPointer view = *holder;
-        view->destroyed = true;
-        if (view->boldFont != nullptr)
-            DeleteObject(view->boldFont);
-        view->boldFont = nullptr;
-        SetWindowLongPtrW(window, 0, 0);
-        delete holder;
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    TreeViewPointer view = *holder; // keeps the state alive while the handler runs
-    return dispatch(*view, message, wParam, lParam);
+    return stateProcedure<TreeView>(window, message, wParam, lParam, dispatch, {onCreated, onDestroyed});
 }
 
 } // namespace
@@ -488,7 +475,7 @@ void registerTreeViewClass()
     windowClass.cbSize = sizeof(windowClass);
     windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
     windowClass.lpfnWndProc = treeview::treeViewProcedure;
-    windowClass.cbWndExtra = sizeof(treeview::TreeViewPointer*);
+    windowClass.cbWndExtra = controlStateBytes;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
     windowClass.lpszClassName = WC_TREEVIEWW;

@@ -85,8 +85,6 @@ struct TreeView {
     int wheelRemainder = 0;
 };
 
-using TreeViewPointer = std::shared_ptr<TreeView>;
-
 constexpr int labelPadding = 2; // each side of the text inside the label rectangle
 constexpr UINT_PTR searchTimerId = 1;
 constexpr UINT searchTimeout = 1000; // ms of quiet that end a type-ahead word
