@@ -7,6 +7,7 @@
 #include "windows.h"
 
 #include "core/host.h"
+#include "host/gtk/text_conversion.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -100,38 +101,12 @@ void paintCanvas(HWND window)
     say("paint");
 }
 
-std::string utf8(const std::u16string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size())
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
-}
-
 void openFile()
 {
     std::u16string path;
     platform::Host* host = platform::currentHost();
     if (host != nullptr && host->chooseFileToOpen(frame, u"Open a database", u"db files (*.db)", u"*.db", path))
-        say("chosen %s", utf8(path).c_str());
+        say("chosen %s", platform::gtk::utf8FromUtf16(path).c_str());
     else
         say("cancelled");
 }
