@@ -468,6 +468,20 @@ BOOL readOrigin(HDC handle, bool viewport, LPPOINT origin)
     return TRUE;
 }
 
+// MM_TEXT maps by the two origins alone: device = logical - window + viewport.
+BOOL mapPoints(HDC handle, LPPOINT points, int count, bool toDevice)
+{
+    DeviceContext* dc = findDC(handle);
+    if (dc == nullptr || (points == nullptr && count > 0))
+        return FALSE;
+    int sign = toDevice ? 1 : -1;
+    int dx = sign * (dc->state.viewportOrigin.x - dc->state.windowOrigin.x);
+    int dy = sign * (dc->state.viewportOrigin.y - dc->state.windowOrigin.y);
+    for (int i = 0; i < count; ++i)
+        points[i] = POINT{points[i].x + dx, points[i].y + dy};
+    return TRUE;
+}
+
 } // namespace
 
 BOOL WINAPI SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous) { return moveOrigin(dc, true, false, x, y, previous); }
@@ -476,30 +490,9 @@ BOOL WINAPI SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous) { return move
 BOOL WINAPI OffsetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous) { return moveOrigin(dc, false, true, x, y, previous); }
 BOOL WINAPI GetViewportOrgEx(HDC dc, LPPOINT origin) { return readOrigin(dc, true, origin); }
 BOOL WINAPI GetWindowOrgEx(HDC dc, LPPOINT origin) { return readOrigin(dc, false, origin); }
+BOOL WINAPI LPtoDP(HDC dc, LPPOINT points, int count) { return mapPoints(dc, points, count, true); }
+BOOL WINAPI DPtoLP(HDC dc, LPPOINT points, int count) { return mapPoints(dc, points, count, false); }
 
-BOOL WINAPI LPtoDP(HDC handle, LPPOINT points, int count)
-{
-    DeviceContext* dc = findDC(handle);
-    if (dc == nullptr || (points == nullptr && count > 0))
-        return FALSE;
-    int dx = dc->state.viewportOrigin.x - dc->state.windowOrigin.x;
-    int dy = dc->state.viewportOrigin.y - dc->state.windowOrigin.y;
-    for (int i = 0; i < count; ++i)
-        points[i] = POINT{points[i].x + dx, points[i].y + dy};
-    return TRUE;
-}
-
-BOOL WINAPI DPtoLP(HDC handle, LPPOINT points, int count)
-{
-    DeviceContext* dc = findDC(handle);
-    if (dc == nullptr || (points == nullptr && count > 0))
-        return FALSE;
-    int dx = dc->state.viewportOrigin.x - dc->state.windowOrigin.x;
-    int dy = dc->state.viewportOrigin.y - dc->state.windowOrigin.y;
-    for (int i = 0; i < count; ++i)
-        points[i] = POINT{points[i].x - dx, points[i].y - dy};
-    return TRUE;
-}
 
 BOOL WINAPI MoveToEx(HDC handle, int x, int y, LPPOINT previous)
 {
