@@ -1166,6 +1166,12 @@ std::u16string propertyKey(LPCWSTR name)
     return name;
 }
 
+auto findProperty(Window* window, const std::u16string& key)
+{
+    return std::find_if(window->properties.begin(), window->properties.end(),
+                        [&key](const auto& property) { return property.first == key; });
+}
+
 } // namespace
 
 BOOL SetPropW(HWND handle, LPCWSTR name, HANDLE data)
@@ -1176,12 +1182,10 @@ BOOL SetPropW(HWND handle, LPCWSTR name, HANDLE data)
     if (window == nullptr)
         return FALSE;
     std::u16string key = propertyKey(name);
-    for (auto& property : window->properties)
-        if (property.first == key) {
-            property.second = data;
-            return TRUE;
-        }
-    window->properties.emplace_back(key, data);
+    if (auto property = findProperty(window, key); property != window->properties.end())
+        property->second = data;
+    else
+        window->properties.emplace_back(key, data);
     return TRUE;
 }
 
@@ -1192,11 +1196,8 @@ HANDLE GetPropW(HWND handle, LPCWSTR name)
     Window* window = findWindow(handle);
     if (window == nullptr)
         return nullptr;
-    std::u16string key = propertyKey(name);
-    for (auto& property : window->properties)
-        if (property.first == key)
-            return property.second;
-    return nullptr;
+    auto property = findProperty(window, propertyKey(name));
+    return property != window->properties.end() ? property->second : nullptr;
 }
 
 HANDLE RemovePropW(HWND handle, LPCWSTR name)
@@ -1206,14 +1207,12 @@ HANDLE RemovePropW(HWND handle, LPCWSTR name)
     Window* window = findWindow(handle);
     if (window == nullptr)
         return nullptr;
-    std::u16string key = propertyKey(name);
-    for (auto it = window->properties.begin(); it != window->properties.end(); ++it)
-        if (it->first == key) {
-            HANDLE data = it->second;
-            window->properties.erase(it);
-            return data;
-        }
-    return nullptr;
+    auto property = findProperty(window, propertyKey(name));
+    if (property == window->properties.end())
+        return nullptr;
+    HANDLE data = property->second;
+    window->properties.erase(property);
+    return data;
 }
 
 // ---------------------------------------------------------------------------
