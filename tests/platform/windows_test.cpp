@@ -241,6 +241,22 @@ TEST_F(WindowTree, WindowLongsKeepTheirValuesAndStyleChangesAreAnnounced)
     EXPECT_TRUE(GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP);
 }
 
+TEST_F(WindowTree, PropertiesAreKeptByNameOrAtomUntilRemoved)
+{
+    HWND top = createTop(u"top", RECT{0, 0, 100, 100});
+    auto data = [](UINT_PTR value) { return reinterpret_cast<HANDLE>(value); };
+    LPCWSTR atom = MAKEINTRESOURCEW(7);
+    EXPECT_TRUE(SetPropW(top, u"name", data(1)));
+    EXPECT_TRUE(SetPropW(top, atom, data(2)));
+    EXPECT_TRUE(SetPropW(top, u"name", data(3))) << "setting again replaces";
+    EXPECT_EQ(GetPropW(top, u"name"), data(3));
+    EXPECT_EQ(GetPropW(top, atom), data(2));
+    EXPECT_EQ(RemovePropW(top, u"name"), data(3));
+    EXPECT_EQ(GetPropW(top, u"name"), nullptr);
+    EXPECT_EQ(RemovePropW(top, u"name"), nullptr);
+    EXPECT_EQ(GetPropW(top, atom), data(2));
+}
+
 TEST_F(WindowTree, TextGoesThroughMessagesAndIsCutToTheBuffer)
 {
     HWND top = createTop(u"first title", RECT{0, 0, 100, 100});
