@@ -188,18 +188,36 @@ if [ "$scale" = 1 ]; then
     open_dialog
     xdotool key Escape
     expect_printed "cancelled"
-    open_dialog
-    xdotool key ctrl+l
-    xdotool type --delay 20 "$chosen"
-    # While the chooser is still busy with the folders of the typed path (its
-    # completion), it drops a Return: press it until the dialog answers.
+    # The chooser completes a typed path while it is being typed; on a busy machine
+    # that completion can race the keys and the dialog then drops a Return or holds
+    # another path. So one attempt presses Return for a while; a lost attempt is
+    # cancelled and typed again, three times at most.
     press_return_until_chosen() {
-        printed "chosen $chosen" && return 0
-        xdotool key Return
-        sleep 0.2
+        for _ in $(seq 25); do
+            printed "chosen $chosen" && return 0
+            xdotool key Return
+            sleep 0.3
+        done
         printed "chosen $chosen"
     }
-    wait_until "the Open dialog to answer '$chosen'" press_return_until_chosen
+    # Every answer of the dialog prints one line: "chosen <path>" or "cancelled".
+    answers() { grep -cE '^(chosen |cancelled$)' "$work/out" || true; }
+    for attempt in 1 2 3; do
+        answered=$(answers)
+        open_dialog
+        xdotool key ctrl+l
+        sleep 0.3
+        xdotool type --delay 40 "$chosen"
+        sleep 0.5
+        press_return_until_chosen && break
+        [ "$attempt" -lt 3 ] || fail "the Open dialog did not answer '$chosen' in three attempts"
+        for _ in $(seq 20); do
+            [ "$(answers)" -gt "$answered" ] && break
+            xdotool mousemove 512 384 key Escape
+            sleep 0.5
+        done
+        [ "$(answers)" -gt "$answered" ] || fail "the Open dialog could not be closed for another attempt"
+    done
 fi
 
 xdotool windowsize "$window" $((440 * scale)) $((320 * scale))
