@@ -1,7 +1,8 @@
 // Painting of the list view: WM_PAINT -> visible rows of the update area ->
 // LVN_ODCACHEHINT(first, last) once -> NM_CUSTOMDRAW CDDS_PREPAINT -> per row
 // CDDS_ITEMPREPAINT (when asked) -> per cell CDDS_ITEMPREPAINT|CDDS_SUBITEM (when asked)
-// and LVN_GETDISPINFOW -> draw -> post-paint stages when asked.
+// and LVN_GETDISPINFOW -> draw -> post-paint stages when asked. A row without per-cell
+// notifications fills its backgrounds first, one fill per run of like cells.
 // What must hold: only cells inside the update area are asked for; the text buffer the
 // parent fills is read only up to its size, and always read terminated.
 #include "controls/list_view.h"
@@ -9,6 +10,7 @@
 #include "controls/notify.h"
 
 #include <algorithm>
+#include <array>
 
 namespace platform::controls::listview {
 namespace {
@@ -44,8 +46,12 @@ struct RowColours {
 
 COLORREF resolve(COLORREF colour, COLORREF fallback) { return colour == CLR_DEFAULT ? fallback : colour; }
 
-void paintCell(ListView& list, HDC dc, int item, int column, const RECT& cell, const RowColours& colours,
-               bool highlighted)
+struct CellLook {
+    COLORREF text;
+    COLORREF background;
+};
+
+CellLook cellLook(const ListView& list, const RowColours& colours, bool highlighted)
 {
     COLORREF background = colours.background == CLR_NONE ? resolvedBackground(list) : colours.background;
     COLORREF text = colours.text;
@@ -54,7 +60,12 @@ void paintCell(ListView& list, HDC dc, int item, int column, const RECT& cell, c
         background = active ? GetSysColor(COLOR_HIGHLIGHT) : inactiveSelection;
         text = active ? GetSysColor(COLOR_HIGHLIGHTTEXT) : resolvedTextColour(list);
     }
-    fillSolid(dc, cell, background);
+    return CellLook{text, background};
+}
+
+// The cell's text over its background, already filled.
+void paintCellText(ListView& list, HDC dc, int item, int column, const RECT& cell, COLORREF textColour)
+{
     int length = 0;
     const WCHAR* value = requestCellText(list, item, column, &length);
     if (length == 0)
@@ -69,8 +80,84 @@ void paintCell(ListView& list, HDC dc, int item, int column, const RECT& cell, c
     else if (column > 0 && justify == LVCFMT_CENTER)
         format |= DT_CENTER;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, text);
+    SetTextColor(dc, textColour);
     DrawTextW(dc, value, length, &textRect, format);
+}
+
+void paintCell(ListView& list, HDC dc, int item, int column, const RECT& cell, const RowColours& colours,
+               bool highlighted)
+{
+    CellLook look = cellLook(list, colours, highlighted);
+    fillSolid(dc, cell, look.background);
+    paintCellText(list, dc, item, column, cell, look.text);
+}
+
+// The row's cells without per-cell custom draw: each run of touching cells of one
+// background is filled at once, then the texts go on top. Texts are clipped to their
+// cells, so the order changes no pixel; it saves a fill per cell. Cells are asked for
+// in column order, in batches that need no allocation.
+void paintPlainCells(ListView& list, HDC dc, int item, const RECT& update, const RowColours& colours,
+                     bool selectionShown, bool fullRow)
+{
+    struct Cell {
+        int column;
+        RECT rect;
+        CellLook look;
+    };
+    std::array<Cell, 32> cells;
+    std::size_t count = 0;
+    auto paintBatch = [&] {
+        for (std::size_t first = 0; first < count;) {
+            std::size_t last = first;
+            while (last + 1 < count && cells[last + 1].rect.left == cells[last].rect.right &&
+                   cells[last + 1].look.background == cells[first].look.background)
+                ++last;
+            RECT run = cells[first].rect;
+            run.right = cells[last].rect.right;
+            fillSolid(dc, run, cells[first].look.background);
+            first = last + 1;
+        }
+        // A parent may delete columns while it answers; cells past the end are gone.
+        for (std::size_t i = 0; i < count && cells[i].column < static_cast<int>(list.columns.size()); ++i)
+            paintCellText(list, dc, item, cells[i].column, cells[i].rect, cells[i].look.text);
+        count = 0;
+    };
+    for (int column = 0; column < static_cast<int>(list.columns.size()); ++column) {
+        RECT rect = cellRect(list, item, column);
+        if (rect.right <= rect.left || !intersects(rect, update))
+            continue;
+        cells[count++] = Cell{column, rect, cellLook(list, colours, selectionShown && (fullRow || column == 0))};
+        if (count == cells.size())
+            paintBatch();
+    }
+    paintBatch();
+}
+
+// The row's cells with CDDS_ITEMPREPAINT|CDDS_SUBITEM (and post-paint) around each.
+void paintCustomDrawnCells(ListView& list, HDC dc, int item, const RECT& update, NMLVCUSTOMDRAW& draw,
+                           const RowColours& rowColours, bool selectionShown, bool fullRow)
+{
+    for (int column = 0; column < static_cast<int>(list.columns.size()); ++column) {
+        RECT cell = cellRect(list, item, column);
+        if (cell.right <= cell.left || !intersects(cell, update))
+            continue;
+        draw.nmcd.rc = cell;
+        draw.iSubItem = column;
+        draw.clrText = rowColours.text;
+        draw.clrTextBk = rowColours.background;
+        LRESULT cellAnswer = customDraw(list, draw, CDDS_ITEMPREPAINT | CDDS_SUBITEM);
+        if (cellAnswer & CDRF_SKIPDEFAULT)
+            continue;
+        if (!(cellAnswer & CDRF_NEWFONT))
+            SelectObject(dc, list.font);
+        RowColours colours{resolve(draw.clrText, rowColours.text), resolve(draw.clrTextBk, rowColours.background)};
+        paintCell(list, dc, item, column, cell, colours, selectionShown && (fullRow || column == 0));
+        if (cellAnswer & CDRF_NOTIFYPOSTPAINT) {
+            draw.nmcd.rc = cell;
+            draw.iSubItem = column;
+            customDraw(list, draw, CDDS_ITEMPOSTPAINT | CDDS_SUBITEM);
+        }
+    }
 }
 
 void paintRow(ListView& list, HDC dc, int item, bool notifyItem, const RECT& update)
@@ -99,31 +186,10 @@ void paintRow(ListView& list, HDC dc, int item, bool notifyItem, const RECT& upd
         bool selectionShown = (draw.nmcd.uItemState & CDIS_SELECTED) &&
                               (list.hasFocus || (styleOf(list) & LVS_SHOWSELALWAYS));
         bool fullRow = (list.extendedStyle & LVS_EX_FULLROWSELECT) != 0;
-        for (int column = 0; column < static_cast<int>(list.columns.size()); ++column) {
-            RECT cell = cellRect(list, item, column);
-            if (cell.right <= cell.left || !intersects(cell, update))
-                continue;
-            RowColours colours = rowColours;
-            LRESULT cellAnswer = CDRF_DODEFAULT;
-            if (itemAnswer & CDRF_NOTIFYSUBITEMDRAW) {
-                draw.nmcd.rc = cell;
-                draw.iSubItem = column;
-                draw.clrText = rowColours.text;
-                draw.clrTextBk = rowColours.background;
-                cellAnswer = customDraw(list, draw, CDDS_ITEMPREPAINT | CDDS_SUBITEM);
-                if (cellAnswer & CDRF_SKIPDEFAULT)
-                    continue;
-                if (!(cellAnswer & CDRF_NEWFONT))
-                    SelectObject(dc, list.font);
-                colours = RowColours{resolve(draw.clrText, rowColours.text), resolve(draw.clrTextBk, rowColours.background)};
-            }
-            paintCell(list, dc, item, column, cell, colours, selectionShown && (fullRow || column == 0));
-            if (cellAnswer & CDRF_NOTIFYPOSTPAINT) {
-                draw.nmcd.rc = cell;
-                draw.iSubItem = column;
-                customDraw(list, draw, CDDS_ITEMPOSTPAINT | CDDS_SUBITEM);
-            }
-        }
+        if (itemAnswer & CDRF_NOTIFYSUBITEMDRAW)
+            paintCustomDrawnCells(list, dc, item, update, draw, rowColours, selectionShown, fullRow);
+        else
+            paintPlainCells(list, dc, item, update, rowColours, selectionShown, fullRow);
         if (item == list.focused && list.hasFocus && !list.columns.empty()) {
             RECT focus = fullRow ? row : cellRect(list, item, 0);
             if (list.extendedStyle & LVS_EX_GRIDLINES)

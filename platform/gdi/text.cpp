@@ -5,9 +5,11 @@
 // hinting, hint metrics on) measures and draws everything, so a build draws the
 // same pixels on every host; every line of a font is metrics.ascent + descent high.
 //
-// Call flow: DrawTextW -> prepareText (prefixes, paragraphs) -> layoutParagraph
+// Call flow: DrawTextW -> prepareText (prefixes, paragraphs) -> layoutParagraph ->
+// shapeParagraph (one plain line: cached ShapedLine, ellipsis) or else a PangoLayout
 // (wrap, ellipsis) -> drawLine for each line; TextOutW -> ExtTextOutW -> drawRun.
 #include "gdi/gdi_internal.h"
+#include "gdi/shaped_line.h"
 
 #include <cstring>
 #include <set>
@@ -261,9 +263,11 @@ struct Paragraph {
     std::set<std::size_t> underlined; // unit indexes of & prefixed characters
 };
 
+// A line is either a line of one of DrawTextState::layouts or a shaped line.
 struct LineToDraw {
-    PangoLayout* layout; // not owned: one of DrawTextState::layouts
+    PangoLayout* layout; // not owned: one of DrawTextState::layouts; null for `shaped`
     int lineIndex;
+    std::shared_ptr<const ShapedLine> shaped;
     int width;
 };
 
@@ -282,6 +286,7 @@ std::vector<Paragraph> prepareText(const char16_t* text, std::size_t count, UINT
     bool prefixes = !(format & DT_NOPREFIX);
     bool underline = prefixes && !(format & DT_HIDEPREFIX);
     std::vector<Paragraph> paragraphs(1);
+    paragraphs.back().text.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         char16_t unit = text[i];
         if (unit == u'\r' || unit == u'\n') {
@@ -380,10 +385,93 @@ PangoLayout* ellipsize(FontData& font, const Paragraph& paragraph, PangoLayout* 
     }
 }
 
+// About the cells of a full-screen list with their ellipsized forms (an entry holds
+// some 1.4 KB), so that repainting the rows on screen shapes nothing.
+constexpr std::size_t shapedLineCapacity = 1024;
+
+ShapedLineCache& shapedLines()
+{
+    static ShapedLineCache cache(shapedLineCapacity);
+    return cache;
+}
+
+// `clean` is sanitized text; null when only a PangoLayout may lay it out.
+std::shared_ptr<const ShapedLine> shapedText(FontData& font, const std::u16string& clean)
+{
+    if (std::optional<std::shared_ptr<const ShapedLine>> known = shapedLines().find(font.description, clean))
+        return *known;
+    std::shared_ptr<const ShapedLine> line =
+        shapeLine(pinnedContext(), font.description, toUtf8(clean.data(), clean.size()));
+    shapedLines().insert(font.description, clean, line);
+    return line;
+}
+
+// Characters that are each a cursor position of their own whatever surrounds them
+// (no combining marks, joiners, surrogates or script-specific clusters), where a
+// layout's x-to-index answer needs no grapheme snapping.
+bool everyCharacterStandsAlone(const std::u16string& text)
+{
+    for (char16_t unit : text) {
+        bool alone = (unit >= 0x20 && unit <= 0x7E) || (unit >= 0xA0 && unit <= 0x2FF) ||
+                     (unit >= 0x370 && unit <= 0x3FF) || (unit >= 0x400 && unit <= 0x482) ||
+                     (unit >= 0x48A && unit <= 0x52F) || (unit >= 0x4E00 && unit <= 0x9FFF);
+        if (!alone)
+            return false;
+    }
+    return true;
+}
+
+// ellipsize for a shaped line: the same cut, found the same way; null leaves it to a layout.
+std::shared_ptr<const ShapedLine> ellipsizeShaped(FontData& font, const std::u16string& clean, const ShapedLine& full,
+                                                  int available)
+{
+    if (!everyCharacterStandsAlone(clean))
+        return nullptr;
+    int dotsWidth = fontMetrics(font).ellipsisWidth;
+    int index = 0;
+    if (!full.indexAt(std::max(0, available - dotsWidth) * PANGO_SCALE, index))
+        return nullptr;
+    std::vector<int> offsets;
+    toUtf8(clean.data(), clean.size(), &offsets);
+    std::size_t keep = 0;
+    while (keep < clean.size() && offsets[keep] < index)
+        ++keep;
+    for (;;) {
+        std::shared_ptr<const ShapedLine> candidate = shapedText(font, clean.substr(0, keep) + u"...");
+        if (candidate == nullptr)
+            return nullptr;
+        if (candidate->pixelWidth() <= available || keep == 0)
+            return candidate;
+        --keep;
+    }
+}
+
+// A paragraph that a layout would give one line of plain runs, without making a layout.
+bool shapeParagraph(FontData& font, const Paragraph& paragraph, UINT format, int rectWidth, DrawTextState& state)
+{
+    if ((format & DT_EXPANDTABS) || !paragraph.underlined.empty() || font.logFont.lfUnderline ||
+        font.logFont.lfStrikeOut)
+        return false;
+    std::u16string clean = sanitize(paragraph.text.data(), paragraph.text.size(), false);
+    std::shared_ptr<const ShapedLine> line = shapedText(font, clean);
+    if (line == nullptr)
+        return false;
+    if ((format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) && line->pixelWidth() > rectWidth) {
+        line = ellipsizeShaped(font, clean, *line, rectWidth);
+        if (line == nullptr)
+            return false;
+    }
+    int width = line->pixelWidth();
+    state.lines.push_back(LineToDraw{nullptr, 0, std::move(line), width});
+    return true;
+}
+
 void layoutParagraph(FontData& font, const Paragraph& paragraph, UINT format, int rectWidth, DrawTextState& state)
 {
-    PangoLayout* layout = layoutText(font, paragraph, paragraph.text, format);
     bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE) && rectWidth > 0;
+    if (!wrap && shapeParagraph(font, paragraph, format, rectWidth, state))
+        return;
+    PangoLayout* layout = layoutText(font, paragraph, paragraph.text, format);
     if (wrap) {
         pango_layout_set_width(layout, rectWidth * PANGO_SCALE);
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
@@ -398,7 +486,7 @@ void layoutParagraph(FontData& font, const Paragraph& paragraph, UINT format, in
         PangoLayoutLine* line = pango_layout_get_line_readonly(layout, i);
         PangoRectangle logical;
         pango_layout_line_get_pixel_extents(line, nullptr, &logical);
-        state.lines.push_back(LineToDraw{layout, i, logical.width});
+        state.lines.push_back(LineToDraw{layout, i, nullptr, logical.width});
     }
 }
 
@@ -412,6 +500,10 @@ void drawLine(DeviceContext& dc, const LineToDraw& line, int x, int baseline, co
         cairo_clip(cairo);
     }
     setSourceColour(cairo, drawColour(dc, dc.state.textColour));
+    if (line.shaped != nullptr) {
+        line.shaped->draw(cairo, x, baseline);
+        return;
+    }
     cairo_move_to(cairo, x, baseline);
     pango_cairo_show_layout_line(cairo, pango_layout_get_line_readonly(line.layout, line.lineIndex));
 }

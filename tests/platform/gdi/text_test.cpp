@@ -313,4 +313,114 @@ TEST(TextScaled, DoubleScaleKeepsTheLogicalLayout)
     EXPECT_NEAR(a.bottom, b.bottom, 1);
 }
 
+// A single line of plain text is drawn from shaping done once and cached; anything
+// else goes through a PangoLayout. Tab expansion always takes the layout and, with no
+// tab in the text, changes nothing there, so each case must come out the same both
+// ways: pixels, answer and measured box.
+struct ShapedCase {
+    const char* name;
+    const char16_t* text;
+    const char16_t* face;
+    int height; // of the font, LOGFONTW style
+    int weight;
+    int width; // of the rectangle
+    UINT format;
+    int scale;
+};
+
+void PrintTo(const ShapedCase& c, std::ostream* out) { *out << c.name; }
+
+class ShapedLineTest : public ::testing::TestWithParam<ShapedCase> {};
+
+TEST_P(ShapedLineTest, DrawsWhatTheLayoutDraws)
+{
+    const ShapedCase& c = GetParam();
+    LOGFONTW logFont{};
+    logFont.lfHeight = c.height;
+    logFont.lfWeight = c.weight;
+    std::char_traits<char16_t>::copy(logFont.lfFaceName, c.face, std::char_traits<char16_t>::length(c.face));
+    HFONT font = CreateFontIndirectW(&logFont);
+    Canvas shaped(200, 30, c.scale);
+    Canvas laidOut(200, 30, c.scale);
+    UINT format = c.format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    int answers[2];
+    RECT measured[2];
+    Canvas* canvases[2] = {&shaped, &laidOut};
+    for (int i = 0; i < 2; ++i) {
+        Canvas& canvas = *canvases[i];
+        canvas.fill(white);
+        SelectObject(canvas.dc, font);
+        SetBkMode(canvas.dc, TRANSPARENT);
+        UINT extra = i == 1 ? DT_EXPANDTABS : 0;
+        RECT rect{5, 3, 5 + c.width, 27};
+        answers[i] = DrawTextW(canvas.dc, c.text, -1, &rect, format | extra);
+        measured[i] = RECT{5, 3, 5 + c.width, 27};
+        DrawTextW(canvas.dc, c.text, -1, &measured[i], format | extra | DT_CALCRECT);
+        SelectObject(canvas.dc, GetStockObject(DEFAULT_GUI_FONT));
+    }
+    DeleteObject(font);
+    EXPECT_EQ(answers[0], answers[1]);
+    EXPECT_EQ(measured[0], measured[1]);
+    EXPECT_GT(laidOut.count(RECT{0, 0, 200, 30}, [](COLORREF colour) { return colour != white; }), 0);
+    cairo_surface_flush(shaped.surface);
+    cairo_surface_flush(laidOut.surface);
+    std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(shaped.surface)) *
+                        static_cast<std::size_t>(cairo_image_surface_get_height(shaped.surface));
+    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(shaped.surface), cairo_image_surface_get_data(laidOut.surface),
+                          bytes),
+              0)
+        << "the same pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ShapedLineTest,
+    ::testing::Values(
+        ShapedCase{"letters", u"row 50304860, column 5", u"Segoe UI", -13, FW_NORMAL, 190, 0, 1},
+        ShapedCase{"lettersCut", u"row 50304860, column 5", u"Segoe UI", -13, FW_NORMAL, 100,
+                   DT_END_ELLIPSIS | DT_RIGHT, 1},
+        ShapedCase{"digitsOnly", u"1234567.890", u"Segoe UI", -13, FW_NORMAL, 190, DT_CENTER, 1},
+        ShapedCase{"digitsCut", u"(1234) 567-890 123", u"Segoe UI", -13, FW_NORMAL, 60, DT_END_ELLIPSIS, 1},
+        ShapedCase{"boldDoubled", u"Total AVAWAY", u"Segoe UI", -13, FW_BOLD, 190, DT_CENTER, 2},
+        ShapedCase{"monospaceCut", u"SELECT * FROM table", u"Courier New", -13, FW_NORMAL, 90, DT_END_ELLIPSIS, 2},
+        ShapedCase{"accentsCut", u"na\u00EFve caf\u00E9 r\u00E9sum\u00E9", u"Tahoma", -13, FW_NORMAL, 70,
+                   DT_END_ELLIPSIS, 1},
+        ShapedCase{"cyrillic", u"\u041F\u0440\u0438\u0432\u0435\u0442 \u043C\u0438\u0440", u"Tahoma", -13,
+                   FW_NORMAL, 190, 0, 2},
+        ShapedCase{"ideographsCut", u"\u65E5\u672C\u8A9E\u4E2D\u6587\u5B57\u4F53", u"Tahoma", -13, FW_NORMAL, 50,
+                   DT_END_ELLIPSIS, 2},
+        // Runs in two fonts: a layout aligns their baselines, a fraction of a pixel
+        // that shows at double scale.
+        ShapedCase{"twoFonts", u"\u4E00\u4E01 abc \u4E02", u"Segoe UI", -20, FW_SEMIBOLD, 190, 0, 2},
+        ShapedCase{"rightToLeft", u"\u05E9\u05DC\u05D5\u05DD abc", u"Segoe UI", -13, FW_NORMAL, 60,
+                   DT_END_ELLIPSIS, 1},
+        ShapedCase{"combiningCut", u"e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301", u"Segoe UI", -13,
+                   FW_NORMAL, 30, DT_END_ELLIPSIS, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Shaped lines are cached by font; a font made after another was deleted (as likely
+// as not in the same memory) must get its own text, not the deleted font's.
+TEST(TextCache, AFontMadeAfterAnotherWasDeletedMeasuresItsOwnText)
+{
+    Canvas canvas(200, 40);
+    const char16_t* text = u"column heading";
+    auto width = [&](HFONT font, UINT extra) {
+        SelectObject(canvas.dc, font);
+        RECT rect{0, 0, 1000, 0};
+        DrawTextW(canvas.dc, text, -1, &rect, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | extra);
+        SelectObject(canvas.dc, GetStockObject(DEFAULT_GUI_FONT));
+        return rect.right;
+    };
+    int previous = 0;
+    for (int height : {-11, -20, -11, -16}) {
+        LOGFONTW logFont{};
+        logFont.lfHeight = height;
+        HFONT font = CreateFontIndirectW(&logFont);
+        int shaped = width(font, 0);
+        EXPECT_EQ(shaped, width(font, DT_EXPANDTABS)) << "height " << height;
+        EXPECT_NE(shaped, previous) << "height " << height;
+        previous = shaped;
+        DeleteObject(font);
+    }
+}
+
 } // namespace
