@@ -236,9 +236,13 @@ int main()
         DestroyWindow(measured);
         host.runUntilIdle();
         std::size_t gone = heapInUse();
-        std::printf("heap with %9d items (%d selected): %zu bytes more than before the list, %zu more than "
+        // Signed: the text cache may hold less while the list lives than it held before.
+        auto difference = [](std::size_t later, std::size_t earlier) {
+            return static_cast<long long>(later) - static_cast<long long>(earlier);
+        };
+        std::printf("heap with %9d items (%d selected): %lld bytes more than before the list, %lld more than "
                     "after it\n",
-                    count, selected, alive - before, alive - gone);
+                    count, selected, difference(alive, before), difference(alive, gone));
     }
     DestroyWindow(parent.window);
     return 0;
