@@ -72,6 +72,8 @@ void retarget(DeviceContext& dc)
     if (dc.cairo != nullptr)
         cairo_destroy(dc.cairo);
     dc.cairo = cairo_create(dc.target);
+    dc.cairoClipSaved = false;
+    invalidateCairoClip(dc);
 }
 
 Region effectiveClip(const DeviceContext& dc)
@@ -104,26 +106,47 @@ cairo_matrix_t targetToDevice(const DeviceContext& dc)
     return matrix;
 }
 
+void invalidateCairoClip(DeviceContext& dc) { dc.cairoClip = DeviceContext::CairoClip::stale; }
+
 bool beginCairo(DeviceContext& dc)
 {
     cairo_t* cairo = dc.cairo;
     if (cairo == nullptr)
         return false;
-    Region clip = effectiveClip(dc);
-    if (clip.empty())
+    using CairoClip = DeviceContext::CairoClip;
+    if (dc.cairoClip == CairoClip::stale) {
+        if (dc.cairoClipSaved) {
+            cairo_restore(cairo);
+            dc.cairoClipSaved = false;
+        }
+        Region clip = effectiveClip(dc);
+        if (clip.empty()) {
+            dc.cairoClip = CairoClip::empty;
+            return false;
+        }
+        cairo_new_path(cairo);
+        cairo_reset_clip(cairo);
+        cairo_matrix_t matrix = targetToDevice(dc);
+        cairo_set_matrix(cairo, &matrix);
+        for (const RECT& rect : clip.rectangles())
+            cairo_rectangle(cairo, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+        cairo_clip(cairo);
+        POINT offset = logicalOffset(dc);
+        cairo_translate(cairo, offset.x, offset.y);
+        cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
+        cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
+        cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_WINDING);
+        cairo_save(cairo);
+        dc.cairoClipSaved = true;
+        dc.cairoClip = CairoClip::applied;
+    } else if (dc.cairoClip == CairoClip::empty) {
         return false;
+    } else {
+        // Drops whatever the previous caller added (its own clips, matrix, operator).
+        cairo_restore(cairo);
+        cairo_save(cairo);
+    }
     cairo_new_path(cairo);
-    cairo_reset_clip(cairo);
-    cairo_matrix_t matrix = targetToDevice(dc);
-    cairo_set_matrix(cairo, &matrix);
-    for (const RECT& rect : clip.rectangles())
-        cairo_rectangle(cairo, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-    cairo_clip(cairo);
-    POINT offset = logicalOffset(dc);
-    cairo_translate(cairo, offset.x, offset.y);
-    cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
-    cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
-    cairo_set_fill_rule(cairo, CAIRO_FILL_RULE_WINDING);
     return true;
 }
 
@@ -300,6 +323,7 @@ int WINAPI SaveDC(HDC handle)
         return 0;
     dc->saved.push_back(dc->state);
     holdState(*dc, dc->state);
+    invalidateCairoClip(*dc);
     return static_cast<int>(dc->saved.size());
 }
 
@@ -320,6 +344,7 @@ BOOL WINAPI RestoreDC(HDC handle, int savedDC)
     releaseState(dc->state);
     dc->state = dc->saved.back();
     dc->saved.pop_back();
+    invalidateCairoClip(*dc);
     if (dc->state.bitmap != previousBitmap)
         retarget(*dc);
     return TRUE;
@@ -456,6 +481,7 @@ BOOL moveOrigin(HDC handle, bool viewport, bool relative, int x, int y, LPPOINT 
     if (previous != nullptr)
         *previous = origin;
     origin = relative ? POINT{origin.x + x, origin.y + y} : POINT{x, y};
+    invalidateCairoClip(*dc);
     return TRUE;
 }
 
@@ -522,6 +548,7 @@ int clipComplexity(const DeviceContext& dc) { return effectiveClip(dc).complexit
 
 Region& ownClip(DeviceContext& dc)
 {
+    invalidateCairoClip(dc);
     if (!dc.state.clip)
         dc.state.clip = Region(everything);
     return *dc.state.clip;
@@ -556,6 +583,7 @@ int WINAPI ExtSelectClipRgn(HDC handle, HRGN regionHandle, int mode)
         if (mode != RGN_COPY)
             return ERROR;
         dc->state.clip.reset();
+        invalidateCairoClip(*dc);
         return clipComplexity(*dc);
     }
     GdiObject* region = findObject(regionHandle, ObjectKind::region);
@@ -566,6 +594,7 @@ int WINAPI ExtSelectClipRgn(HDC handle, HRGN regionHandle, int mode)
     switch (mode) {
     case RGN_COPY:
         dc->state.clip = selected;
+        invalidateCairoClip(*dc);
         break;
     case RGN_AND:
         ownClip(*dc).intersect(selected);

@@ -107,6 +107,11 @@ struct DeviceContext {
     Region baseClip;    // where this DC may draw at all, target logical coordinates
     DcState state;
     std::vector<DcState> saved;
+    // Building the cairo clip from the region costs more than most single draws, so
+    // beginCairo builds it once, keeps it under one cairo_save level and restores to
+    // it; anything that changes the clip, the origins or the target must mark it stale.
+    enum class CairoClip { stale, applied, empty } cairoClip = CairoClip::stale;
+    bool cairoClipSaved = false; // the clean state sits under one cairo_save level
 };
 
 // --- lookups (fail with null for a stale, forged or wrong-kind handle, or off the UI thread)
@@ -125,6 +130,7 @@ HGDIOBJ selectInto(DeviceContext& dc, GdiObject& object);
 
 // --- DC plumbing
 void retarget(DeviceContext& dc); // after the target surface changed
+void invalidateCairoClip(DeviceContext& dc);
 Region effectiveClip(const DeviceContext& dc);
 POINT toTarget(const DeviceContext& dc, int x, int y); // DC logical -> target logical
 RECT toTarget(const DeviceContext& dc, const RECT& rect);

@@ -335,32 +335,70 @@ BOOL WINAPI InvertRect(HDC handle, const RECT* rect)
     return TRUE;
 }
 
+namespace {
+
+// Inverts the outline pixels of `outline` (target logical) whose offset from its
+// top-left corner has an even sum, inside the DC's clip; walks the image rows
+// directly because a per-pixel clip lookup costs far more than the inversion.
+void invertDottedOutline(DeviceContext& dc, const RECT& outline)
+{
+    if (dc.target == nullptr)
+        return;
+    const RECT& r = outline;
+    std::vector<RECT> spans{RECT{r.left, r.top, r.right, r.top + 1}};
+    if (r.bottom - 1 > r.top)
+        spans.push_back(RECT{r.left, r.bottom - 1, r.right, r.bottom});
+    if (r.bottom - r.top > 2) {
+        spans.push_back(RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1});
+        if (r.right - 1 > r.left)
+            spans.push_back(RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1});
+    }
+    Region clip = effectiveClip(dc);
+    if (clip.empty())
+        return;
+    cairo_surface_flush(dc.target);
+    unsigned char* data = cairo_image_surface_get_data(dc.target);
+    int stride = cairo_image_surface_get_stride(dc.target);
+    int width = cairo_image_surface_get_width(dc.target);
+    int height = cairo_image_surface_get_height(dc.target);
+    int scale = dc.scale;
+    for (const RECT& span : spans) {
+        for (const RECT& allowed : clip.rectangles()) {
+            RECT part = intersection(span, allowed);
+            if (isEmptyRect(part))
+                continue;
+            for (LONG y = part.top; y < part.bottom; ++y) {
+                // The first lit pixel of this row: the outline's parity, counted from its corner.
+                LONG first = part.left + ((part.left - r.left + y - r.top) & 1);
+                int top = std::max(0, static_cast<int>(y) * scale);
+                int bottom = std::min(height, static_cast<int>(y + 1) * scale);
+                for (int deviceY = top; deviceY < bottom; ++deviceY) {
+                    int row = dc.flipped ? height - 1 - deviceY : deviceY;
+                    auto* pixels = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+                    for (LONG x = first; x < part.right; x += 2) {
+                        int left = std::max(0, static_cast<int>(x) * scale);
+                        int right = std::min(width, static_cast<int>(x + 1) * scale);
+                        for (int deviceX = left; deviceX < right; ++deviceX)
+                            pixels[deviceX] = 0xFF000000u | (~pixels[deviceX] & 0xFFFFFF);
+                    }
+                }
+            }
+        }
+    }
+    cairo_surface_mark_dirty(dc.target);
+}
+
+} // namespace
+
 BOOL WINAPI DrawFocusRect(HDC handle, const RECT* rect)
 {
     DeviceContext* dc = findDC(handle);
     if (dc == nullptr || rect == nullptr)
         return FALSE;
-    const RECT& r = *rect;
-    if (isEmptyRect(r))
+    if (isEmptyRect(*rect))
         return TRUE;
     // Every other pixel of the outline is inverted, so drawing it twice removes it.
-    auto invert = [&](int x, int y) {
-        if (((x - r.left) + (y - r.top)) % 2 != 0)
-            return;
-        POINT point = toTarget(*dc, x, y);
-        forEachTargetPixel(*dc, RECT{point.x, point.y, point.x + 1, point.y + 1},
-                           [](std::uint32_t& pixel) { pixel = 0xFF000000u | (~pixel & 0xFFFFFF); });
-    };
-    for (int x = r.left; x < r.right; ++x) {
-        invert(x, r.top);
-        if (r.bottom - 1 > r.top)
-            invert(x, r.bottom - 1);
-    }
-    for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-        invert(r.left, y);
-        if (r.right - 1 > r.left)
-            invert(r.right - 1, y);
-    }
+    invertDottedOutline(*dc, toTarget(*dc, *rect));
     return TRUE;
 }
 

@@ -220,6 +220,24 @@ TEST(Shapes, FocusRectangleDrawnTwiceLeavesNoTrace)
     EXPECT_TRUE(canvas.allDevicePixels(RECT{0, 0, 10, 8}, white));
 }
 
+TEST(Shapes, FocusRectangleDotsKeepTheirPhaseWhereTheClipCutsTheOutline)
+{
+    Canvas canvas(12, 10, 2, POINT{1, 1});
+    canvas.fill(white);
+    IntersectClipRect(canvas.dc, 1, 0, 20, 20); // cuts the outline one pixel in, at an odd offset
+    RECT rect{0, 0, 9, 7}; // target logical {1, 1, 10, 8}
+    DrawFocusRect(canvas.dc, &rect);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) {
+            bool outline = x >= 1 && x < 10 && y >= 1 && y < 8 && (x == 1 || x == 9 || y == 1 || y == 7);
+            bool lit = outline && x >= 2 && ((x - 1) + (y - 1)) % 2 == 0;
+            EXPECT_TRUE(canvas.allDevicePixels(RECT{x, y, x + 1, y + 1}, lit ? RGB(0, 0, 0) : white))
+                << "at " << x << ", " << y;
+        }
+    DrawFocusRect(canvas.dc, &rect);
+    EXPECT_TRUE(canvas.allDevicePixels(RECT{0, 0, 12, 10}, white));
+}
+
 TEST(Pixels, SetPixelAndGetPixelRespectOriginAndClip)
 {
     Canvas canvas(10, 10, 2, POINT{3, 2}, {RECT{3, 2, 8, 7}});
@@ -258,6 +276,45 @@ TEST(Clipping, OwnClipIntersectsTheBaseClipAndSaveDcRestoresIt)
     EXPECT_EQ(canvas.count(RECT{0, 0, 20, 20}, [](COLORREF c) { return c == red; }), 16 * 16)
         << "back to the base clip, never beyond it";
     DeleteObject(brush);
+}
+
+TEST(Clipping, ClipAndOriginChangesBetweenDrawsReachTheNextDraw)
+{
+    Canvas canvas(12, 12);
+    canvas.fill(white);
+    HBRUSH redBrush = CreateSolidBrush(red);
+    HBRUSH greenBrush = CreateSolidBrush(green);
+    RECT all{0, 0, 12, 12};
+    auto reds = [&] { return canvas.count(all, [](COLORREF c) { return c == red; }); };
+    IntersectClipRect(canvas.dc, 0, 0, 4, 4);
+    FillRect(canvas.dc, &all, redBrush);
+    EXPECT_EQ(reds(), 16);
+    ExcludeClipRect(canvas.dc, 0, 0, 4, 2);
+    FillRect(canvas.dc, &all, greenBrush);
+    EXPECT_EQ(reds(), 8) << "the narrower clip limits the next fill";
+    SelectClipRgn(canvas.dc, nullptr);
+    FillRect(canvas.dc, &all, redBrush);
+    EXPECT_EQ(reds(), 144) << "a dropped clip no longer limits";
+    IntersectClipRect(canvas.dc, 0, 0, 0, 0);
+    FillRect(canvas.dc, &all, greenBrush);
+    EXPECT_EQ(reds(), 144);
+    SelectClipRgn(canvas.dc, nullptr);
+    FillRect(canvas.dc, &all, greenBrush);
+    EXPECT_EQ(reds(), 0) << "an emptied clip selected away draws again";
+    RECT cell{0, 0, 2, 2};
+    FillRect(canvas.dc, &cell, redBrush);
+    SetViewportOrgEx(canvas.dc, 6, 6, nullptr);
+    FillRect(canvas.dc, &cell, redBrush);
+    EXPECT_TRUE(canvas.allDevicePixels(RECT{6, 6, 8, 8}, red)) << "the moved origin places the next fill";
+    EXPECT_EQ(reds(), 8);
+    SetViewportOrgEx(canvas.dc, 0, 0, nullptr);
+    RECT textBox{0, 4, 2, 6};
+    DrawTextW(canvas.dc, u"W", -1, &textBox, DT_SINGLELINE);
+    RECT beyond{8, 0, 12, 4};
+    FillRect(canvas.dc, &beyond, redBrush);
+    EXPECT_EQ(reds(), 24) << "the text's own clip ends with the text";
+    DeleteObject(redBrush);
+    DeleteObject(greenBrush);
 }
 
 TEST(Clipping, ViewportOriginMovesDrawingButNotTheClip)
