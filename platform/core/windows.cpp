@@ -947,6 +947,21 @@ DWORD GetWindowThreadProcessId(HWND handle, DWORD* processId)
 // Window data
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The `size` extra bytes of a window at `index`, or null (ERROR_INVALID_INDEX)
+// when they do not all lie inside the class's cbWndExtra.
+BYTE* extraBytesAt(Window& window, int index, std::size_t size)
+{
+    if (static_cast<std::size_t>(index) + size > window.extraBytes.size()) {
+        SetLastError(ERROR_INVALID_INDEX);
+        return nullptr;
+    }
+    return window.extraBytes.data() + index;
+}
+
+} // namespace
+
 LONG_PTR GetWindowLongPtrW(HWND handle, int index)
 {
     if (!onUiThread())
@@ -955,12 +970,10 @@ LONG_PTR GetWindowLongPtrW(HWND handle, int index)
     if (window == nullptr)
         return 0;
     if (index >= 0) {
-        if (static_cast<std::size_t>(index) + sizeof(LONG_PTR) > window->extraBytes.size()) {
-            SetLastError(ERROR_INVALID_INDEX);
-            return 0;
-        }
+        BYTE* slot = extraBytesAt(*window, index, sizeof(LONG_PTR));
         LONG_PTR value = 0;
-        std::memcpy(&value, window->extraBytes.data() + index, sizeof value);
+        if (slot != nullptr)
+            std::memcpy(&value, slot, sizeof value);
         return value;
     }
     switch (index) {
@@ -985,13 +998,12 @@ LONG_PTR SetWindowLongPtrW(HWND handle, int index, LONG_PTR value)
     if (window == nullptr)
         return 0;
     if (index >= 0) {
-        if (static_cast<std::size_t>(index) + sizeof(LONG_PTR) > window->extraBytes.size()) {
-            SetLastError(ERROR_INVALID_INDEX);
+        BYTE* slot = extraBytesAt(*window, index, sizeof(LONG_PTR));
+        if (slot == nullptr)
             return 0;
-        }
         LONG_PTR previous = 0;
-        std::memcpy(&previous, window->extraBytes.data() + index, sizeof previous);
-        std::memcpy(window->extraBytes.data() + index, &value, sizeof value);
+        std::memcpy(&previous, slot, sizeof previous);
+        std::memcpy(slot, &value, sizeof value);
         SetLastError(ERROR_SUCCESS);
         return previous;
     }
@@ -1062,13 +1074,12 @@ LONG SetWindowLongW(HWND handle, int index, LONG value)
         Window* window = findWindow(handle);
         if (window == nullptr)
             return 0;
-        if (static_cast<std::size_t>(index) + sizeof(LONG) > window->extraBytes.size()) {
-            SetLastError(ERROR_INVALID_INDEX);
+        BYTE* slot = extraBytesAt(*window, index, sizeof(LONG));
+        if (slot == nullptr)
             return 0;
-        }
         LONG previous = 0;
-        std::memcpy(&previous, window->extraBytes.data() + index, sizeof previous);
-        std::memcpy(window->extraBytes.data() + index, &value, sizeof value);
+        std::memcpy(&previous, slot, sizeof previous);
+        std::memcpy(slot, &value, sizeof value);
         return previous;
     }
     LONG_PTR wide = (index == GWL_STYLE || index == GWL_EXSTYLE) ? static_cast<LONG_PTR>(static_cast<DWORD>(value))
