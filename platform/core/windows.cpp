@@ -1063,7 +1063,22 @@ LONG_PTR SetWindowLongPtrW(HWND handle, int index, LONG_PTR value)
     return previous;
 }
 
-LONG GetWindowLongW(HWND handle, int index) { return static_cast<LONG>(GetWindowLongPtrW(handle, index)); }
+LONG GetWindowLongW(HWND handle, int index)
+{
+    if (index < 0)
+        return static_cast<LONG>(GetWindowLongPtrW(handle, index));
+    // A 32-bit slot of the extra bytes, as SetWindowLongW writes it.
+    if (!onUiThread())
+        return 0;
+    Window* window = findWindow(handle);
+    if (window == nullptr)
+        return 0;
+    BYTE* slot = extraBytesAt(*window, index, sizeof(LONG));
+    LONG value = 0;
+    if (slot != nullptr)
+        std::memcpy(&value, slot, sizeof value);
+    return value;
+}
 
 LONG SetWindowLongW(HWND handle, int index, LONG value)
 {

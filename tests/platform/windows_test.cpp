@@ -228,6 +228,10 @@ TEST_F(WindowTree, WindowLongsKeepTheirValuesAndStyleChangesAreAnnounced)
     SetLastError(0);
     EXPECT_EQ(GetWindowLongPtrW(child, 2 * sizeof(LONG_PTR)), 0) << "past the extra bytes";
     EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
+    // The last 32-bit slot reads back whole: reading it must not take 64 bits.
+    const int lastLong = static_cast<int>(2 * sizeof(LONG_PTR) - sizeof(LONG));
+    EXPECT_EQ(SetWindowLongW(child, lastLong, 1234), 0);
+    EXPECT_EQ(GetWindowLongW(child, lastLong), 1234);
 
     WNDPROC original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(child, GWLP_WNDPROC));
     EXPECT_EQ(original, &Recorder::procedure);
