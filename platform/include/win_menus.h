@@ -9,9 +9,7 @@
 
 #include "win_types.h"
 
-#if __has_include("win_user.h")
 #include "win_user.h"
-#endif
 
 // ---- menu item flags (AppendMenuW, CheckMenuItem, EnableMenuItem, GetMenuState) ----
 constexpr UINT MF_INSERT = 0x00000000;
@@ -135,11 +133,9 @@ BOOL WINAPI DestroyAcceleratorTable(HACCEL table);
 // With a null destination, the number of entries; otherwise the number copied.
 int WINAPI CopyAcceleratorTableW(HACCEL table, LPACCEL destination, int count);
 
-#if __has_include("win_user.h")
 // Translates a WM_KEYDOWN or WM_SYSKEYDOWN whose key and Shift/Ctrl/Alt state
 // (GetKeyState) match an FVIRTKEY entry exactly, first match in table order, into
 // WM_COMMAND (high word 1, low word the command, lParam 0) sent to `window`.
 // Narrower than Win32: character (non-FVIRTKEY) entries never match, and the
 // window's menu is not consulted (no WM_INITMENU, no disabled-item check).
 int WINAPI TranslateAcceleratorW(HWND window, HACCEL table, MSG* message);
-#endif

@@ -1,7 +1,7 @@
 // Bitmaps and icons from resource bytes: 4- and 8-bit palette DIBs in both row
 // orders, damaged files, icon-group size selection, masks, shared and standard
 // icons and cursors.
-#include "../gdi/canvas.h"
+#include "gdi/canvas.h"
 
 #include "gdi/icons.h"
 #include "resource_script.h"
