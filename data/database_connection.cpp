@@ -1,5 +1,8 @@
 // Opening, closing and the catalogue query. Every statement here is a SELECT; the
-// statement is finalised on every path.
+// statement is finalised on every path. A connection is set up as a reader of a file
+// it cannot trust and must not change: untrusted-schema and defensive settings, the
+// process's heap budget, a short wait for another program's lock, and no checkpoint
+// on close of anyone else's WAL frames.
 #include "data/database_connection.h"
 
 #include "data/text_converter.h"
@@ -7,16 +10,56 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace {
 
 constexpr char catalogueText[] = "SELECT name FROM sqlite_master \t\t\t\tWHERE type='table' \t\t\t\tORDER BY name";
 
+// How long a statement waits for a lock another program holds. A writer's commit holds
+// its lock for a few milliseconds to a few tens (two or three syncs, longer on slow
+// disks); a quarter of a second waits that out while a stall of the one UI thread
+// stays short. A lock held longer fails as before: no tables, 0 rows, "error".
+constexpr int busyTimeoutMilliseconds = 250;
+
+// The -wal file SQLite uses beside the database; empty when the database has no file.
+std::string walPath(sqlite3* database)
+{
+    const char* name = sqlite3_db_filename(database, "main");
+    return name && *name ? sqlite3_filename_wal(name) : std::string();
+}
+
+void applyReaderSettings(sqlite3* database)
+{
+    sqlite3_busy_timeout(database, busyTimeoutMilliseconds);
+    sqlite3_db_config(database, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(database, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+// A -wal file that existed when the database was opened, or holds frames now, is
+// someone else's: closing must neither checkpoint its frames into the main file nor
+// delete it. An empty -wal that appeared because this connection read a WAL database
+// is SQLite's own and goes again at close, with its -shm.
+void closeReader(sqlite3* database, bool walExistedAtOpen)
+{
+    const std::string wal = walPath(database);
+    std::error_code error;
+    const bool walHoldsFrames = !wal.empty() && std::filesystem::file_size(wal, error) > 0 && !error;
+    if (walExistedAtOpen || walHoldsFrames)
+        sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(database);
+}
+
 ConnectionHandle share(sqlite3* database)
 {
     if (!database)
         return {};
-    return ConnectionHandle(database, [](sqlite3* held) { sqlite3_close(held); });
+    const std::string wal = walPath(database);
+    std::error_code error;
+    const bool walExistedAtOpen = !wal.empty() && std::filesystem::exists(wal, error);
+    return ConnectionHandle(database, [walExistedAtOpen](sqlite3* held) { closeReader(held, walExistedAtOpen); });
 }
 
 } // namespace
@@ -27,8 +70,11 @@ bool DatabaseConnection::openFile(const char16_t* path)
     const std::optional<std::string> fileName = toUtf8(path);
     if (!fileName)
         return false;
+    sqlite3_hard_heap_limit64(heapBudget);
     sqlite3* opened = nullptr;
     const int result = sqlite3_open(fileName->c_str(), &opened);
+    if (result == SQLITE_OK)
+        applyReaderSettings(opened);
     connection = share(opened);
     return result == SQLITE_OK;
 }
@@ -45,7 +91,7 @@ std::vector<std::string> DatabaseConnection::listTables() const
         return names;
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare(connection.get(), catalogueText, static_cast<int>(sizeof catalogueText - 1), &statement,
+    if (sqlite3_prepare_v2(connection.get(), catalogueText, static_cast<int>(sizeof catalogueText - 1), &statement,
                         &tail) == SQLITE_OK) {
         while (sqlite3_step(statement) == SQLITE_ROW) {
             const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));

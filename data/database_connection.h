@@ -3,6 +3,7 @@
 // them lets go, so no page ever reads through a closed connection.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@ using ConnectionHandle = std::shared_ptr<sqlite3>;
 
 class DatabaseConnection {
 public:
+    // The most SQLite may hold on the heap in this process (its hard heap limit). A
+    // window of rows is held whole while the list shows a few hundred characters of
+    // each cell, and an ordinary page needs a few MB (page cache 2 MB, a 41-row window
+    // of 1 MB values about 90 MB with get_table's copies), so 256 MiB leaves room for
+    // windows of large values while a file built to need more fails with "error".
+    static constexpr std::int64_t heapBudget = std::int64_t{256} << 20;
+
     DatabaseConnection() = default;
     DatabaseConnection(const DatabaseConnection&) = delete;
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;

@@ -83,7 +83,7 @@ const std::vector<std::string>& RowCache::columnNames() const
     const std::string text = query.columnProbeText();
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare(connection.get(), text.c_str(), static_cast<int>(text.size()), &statement, &tail) ==
+    if (sqlite3_prepare_v2(connection.get(), text.c_str(), static_cast<int>(text.size()), &statement, &tail) ==
             SQLITE_OK &&
         sqlite3_step(statement) == SQLITE_ROW) {
         const int count = sqlite3_column_count(statement);

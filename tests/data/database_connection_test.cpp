@@ -1,6 +1,7 @@
 // Opening and closing the shared connection and reading the table catalogue, on real
 // files in a scratch folder.
 #include "data/database_connection.h"
+#include "data/row_cache.h"
 #include "data/text_converter.h"
 
 #include "sqlite_fixture.h"
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -183,6 +185,85 @@ TEST(DatabaseConnection, LockedDatabaseGivesNoTables)
         EXPECT_TRUE(database.listTables().empty());
     }
     EXPECT_EQ(database.listTables(), Names{"t"});
+}
+
+// Regression: when the viewer's connection was the last one to a WAL database with frames
+// not yet checkpointed, closing it copied the frames into the main file (new bytes, new
+// mtime) and deleted the -wal and -shm files.
+TEST(DatabaseConnectionRegression, ClosingAWalDatabaseCheckpointedItsFrames)
+{
+    ScratchFolder scratch;
+    const std::string file =
+        scratch.walDatabase("live.db", "CREATE TABLE t(x); INSERT INTO t VALUES ('only in the wal');");
+    ASSERT_GT(std::filesystem::file_size(file + "-wal"), 0u);
+    const FileState main = fileState(file);
+    const FileState wal = fileState(file + "-wal");
+    const Names entries = scratch.entries();
+    ASSERT_EQ(entries, (Names{"live.db", "live.db-shm", "live.db-wal"}));
+    {
+        DatabaseConnection database;
+        ASSERT_TRUE(database.openFile(widen(file).c_str()));
+        EXPECT_EQ(database.listTables(), Names{"t"});
+        RowCache cache(database.handle(), "t", "*", "", "");
+        EXPECT_EQ(cache.countRows(), 1);
+        EXPECT_STREQ(cache.cellText(0, 0), "only in the wal");
+        cache.setSort("x", false);
+        EXPECT_TRUE(cache.reload());
+    }
+    EXPECT_TRUE(fileState(file) == main);
+    EXPECT_TRUE(fileState(file + "-wal") == wal);
+    EXPECT_EQ(scratch.entries(), entries);
+}
+
+TEST(DatabaseConnection, BrowsingACleanlyClosedWalDatabaseLeavesNoFilesBehind)
+{
+    // Reading a WAL database makes SQLite create an empty -wal and a -shm; with no frames
+    // of anyone else's in them they go again when the connection closes.
+    ScratchFolder scratch;
+    const std::string file = scratch.database("clean.db", "PRAGMA journal_mode=WAL; CREATE TABLE t(x);"
+                                                          "INSERT INTO t VALUES (1);");
+    ASSERT_EQ(scratch.entries(), Names{"clean.db"});
+    const FileState main = fileState(file);
+    {
+        DatabaseConnection database;
+        ASSERT_TRUE(database.openFile(widen(file).c_str()));
+        EXPECT_EQ(database.listTables(), Names{"t"});
+        RowCache cache(database.handle(), "t", "*", "", "");
+        EXPECT_STREQ(cache.cellText(0, 0), "1");
+    }
+    EXPECT_TRUE(fileState(file) == main);
+    EXPECT_EQ(scratch.entries(), Names{"clean.db"});
+}
+
+// Regression: the catalogue query was compiled with the legacy sqlite3_prepare, which
+// does not recompile after SQLITE_SCHEMA, so the listing after another program changed
+// the schema came back empty.
+TEST(DatabaseConnectionRegression, SchemaChangedByAnotherConnectionEmptiedTheNextListing)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch.database("t.db", "CREATE TABLE t(x);");
+    DatabaseConnection database;
+    ASSERT_TRUE(database.openFile(widen(file).c_str()));
+    ASSERT_EQ(database.listTables(), Names{"t"});
+    execute(file, "CREATE TABLE u(x);");
+    EXPECT_EQ(database.listTables(), (Names{"t", "u"}));
+    execute(file, "DROP TABLE t;");
+    EXPECT_EQ(database.listTables(), Names{"u"});
+}
+
+// Regression: with no busy wait, a write lock that another program held for a moment
+// made the catalogue fail at once, and the tree showed the file without its tables.
+TEST(DatabaseConnectionRegression, LockHeldForAMomentListedNoTables)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch.database("t.db", "CREATE TABLE t(x);");
+    DatabaseConnection database;
+    ASSERT_TRUE(database.openFile(widen(file).c_str()));
+    ForeignLock lock(file);
+    ASSERT_TRUE(lock.held());
+    std::thread releaser = releaseSoon(lock);
+    EXPECT_EQ(database.listTables(), Names{"t"});
+    releaser.join();
 }
 
 } // namespace

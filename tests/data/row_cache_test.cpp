@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -394,6 +395,71 @@ TEST(RowCache, LockedDatabaseGivesNoRowsUntilReleased)
     EXPECT_EQ(view.cache->countRows(), 100);
     EXPECT_EQ(view.cache->columnNames(), (Names{"id", "name", "extra"}));
     EXPECT_EQ(readBytes(file), bytes);
+}
+
+// Regression: the column probe was compiled with the legacy sqlite3_prepare, which does
+// not recompile after SQLITE_SCHEMA, so a page opened after another program changed the
+// schema got no columns.
+TEST(RowCacheRegression, SchemaChangedByAnotherConnectionLeftThePageWithoutColumns)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch.database("t.db", hundredRows);
+    Page view(file, "t");
+    ASSERT_EQ(view.cache->columnNames(), (Names{"id", "name", "extra"}));
+    execute(file, "ALTER TABLE t ADD COLUMN added DEFAULT 'new';");
+    EXPECT_EQ(view.cache->columnNames(), (Names{"id", "name", "extra", "added"}));
+    EXPECT_STREQ(view.cache->cellText(0, 3), "new");
+}
+
+// Regression: with no busy wait, a write lock held for a moment by another program made
+// the count and the page fail at once: the page showed no columns and no rows.
+TEST(RowCacheRegression, LockHeldForAMomentShowedNoRows)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch.database("t.db", hundredRows);
+    Page view(file, "t");
+    const auto duringAMomentaryLock = [&](const auto& read) {
+        ForeignLock lock(file);
+        ASSERT_TRUE(lock.held());
+        std::thread releaser = releaseSoon(lock);
+        read();
+        releaser.join();
+    };
+    duringAMomentaryLock([&] { EXPECT_EQ(view.cache->columnNames(), (Names{"id", "name", "extra"})); });
+    duringAMomentaryLock([&] { EXPECT_EQ(view.cache->countRows(), 100); });
+    duringAMomentaryLock([&] { EXPECT_STREQ(view.cache->cellText(40, 1), "n80"); });
+}
+
+// Regression: an 8 KB file whose table has three generated columns of
+// zeroblob(500000000) took 1.4 GB to show its three rows, since every value of a row is
+// held while the row is read. The window now fails within the heap budget and answers
+// "error", and the connection goes on serving the file's other tables.
+TEST(RowCacheRegression, GeneratedZeroblobColumnsExhaustedMemory)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch.database("hostile.db", R"(
+        CREATE TABLE t(id INTEGER PRIMARY KEY,
+                       a AS (zeroblob(500000000)), b AS (zeroblob(500000000)), c AS (zeroblob(500000000)));
+        INSERT INTO t(id) VALUES (1), (2), (3);
+        CREATE TABLE ordinary(x); INSERT INTO ordinary VALUES ('still shown');)");
+    ASSERT_LE(std::filesystem::file_size(file), 16384u);
+    Page view(file, "t");
+    sqlite3_memory_highwater(1);
+    EXPECT_EQ(view.cache->columnNames(), (Names{"id", "a", "b", "c"}));
+    EXPECT_EQ(view.cache->countRows(), 3);
+    view.cache->cacheHint(0, 2);
+    for (std::int32_t row = 0; row < 3; ++row)
+        for (std::int32_t column = 0; column < 4; ++column)
+            EXPECT_STREQ(view.cache->cellText(row, column), "error") << row << ", " << column;
+    for (const bool ascending : {true, false}) {
+        view.cache->setSort("b", ascending);
+        view.cache->reload();
+        EXPECT_STREQ(view.cache->cellText(1, 2), "error");
+    }
+    EXPECT_LE(sqlite3_memory_highwater(0), DatabaseConnection::heapBudget);
+    EXPECT_EQ(view.database.listTables(), (Names{"ordinary", "t"}));
+    ObservedCache other(view.database.handle(), "ordinary");
+    EXPECT_STREQ(other.cellText(0, 0), "still shown");
 }
 
 TEST(RowCache, CountReadsLeadingDigitsAndSaturates)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,19 @@ std::string ScratchFolder::database(const std::string& name, const std::string& 
     return file;
 }
 
+std::string ScratchFolder::walDatabase(const std::string& name, const std::string& sql) const
+{
+    const std::string file = path(name);
+    sqlite3* connection = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &connection), SQLITE_OK) << file;
+    const std::string script = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; " + sql;
+    EXPECT_EQ(sqlite3_exec(connection, script.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(connection);
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(connection);
+    return file;
+}
+
 std::vector<std::string> ScratchFolder::entries() const
 {
     std::vector<std::string> names;
@@ -55,6 +69,12 @@ std::string readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+FileState fileState(const std::string& path)
+{
+    std::error_code ignored;
+    return {readBytes(path), fs::last_write_time(path, ignored)};
 }
 
 void writeBytes(const std::string& path, const std::string& bytes)
@@ -130,7 +150,7 @@ ForeignLock::ForeignLock(const std::string& path)
     }
     close(ready[1]);
     close(hold[0]);
-    release = hold[1];
+    releasePipe = hold[1];
     char answer = 0;
     locked = child > 0 && read(ready[0], &answer, 1) == 1 && answer == '1';
     close(ready[0]);
@@ -138,8 +158,23 @@ ForeignLock::ForeignLock(const std::string& path)
 
 ForeignLock::~ForeignLock()
 {
-    if (release >= 0)
-        close(release);
+    release();
+}
+
+void ForeignLock::release()
+{
+    if (releasePipe >= 0)
+        close(releasePipe);
+    releasePipe = -1;
     if (child > 0)
         waitpid(child, nullptr, 0);
+    child = -1;
+}
+
+std::thread releaseSoon(ForeignLock& lock)
+{
+    return std::thread([&lock] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        lock.release();
+    });
 }

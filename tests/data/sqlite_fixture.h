@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 class ScratchFolder {
@@ -19,6 +21,10 @@ public:
     std::string path(const std::string& name) const { return folder + "/" + name; }
     // A database file named name holding what sql creates; returns its path.
     std::string database(const std::string& name, const std::string& sql) const;
+    // A WAL-mode database whose changes from sql are still frames of its -wal file, not
+    // yet checkpointed into the main file (as a writer leaves it that closes without a
+    // checkpoint); returns its path.
+    std::string walDatabase(const std::string& name, const std::string& sql) const;
     // Names of the entries in the folder, sorted.
     std::vector<std::string> entries() const;
 
@@ -30,6 +36,14 @@ private:
 std::u16string widen(const std::string& ascii);
 
 std::string readBytes(const std::string& path);
+
+// A file's bytes and modification time, to show that something left it alone.
+struct FileState {
+    std::string bytes;
+    std::filesystem::file_time_type modified;
+    bool operator==(const FileState&) const = default;
+};
+FileState fileState(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);
 
 // Runs sql on the file at path through a connection of its own; fails the test on error.
@@ -63,9 +77,15 @@ public:
     ForeignLock& operator=(const ForeignLock&) = delete;
 
     bool held() const { return locked; }
+    // Lets the other process end, which drops its lock; returns once it has ended.
+    void release();
 
 private:
     int child = -1;
-    int release = -1;
+    int releasePipe = -1;
     bool locked = false;
 };
+
+// A thread that releases lock after a moment (50 ms, far below the connection's busy
+// wait): join it before the lock goes.
+std::thread releaseSoon(ForeignLock& lock);
