@@ -23,7 +23,7 @@ check_includes(data "(windows|commctrl|commdlg|win_[a-z_]+)\\.h|platform/|<cairo
                "data/ includes no platform header")
 check_includes(platform "[\"<](data|res|toolkit|views|frame|app)/"
                "platform/ includes nothing above it")
-foreach(folder platform/include platform/resources platform/gdi platform/core platform/menus
+foreach(folder platform/include platform/base platform/resources platform/gdi platform/core platform/menus
                platform/controls platform/dialogs platform/host/headless platform/host/entry)
     check_includes(${folder} "<(gtk|gdk)/" "only platform/host/gtk includes GTK")
 endforeach()

@@ -5,7 +5,8 @@
 // outermost API call returns (ApiScope), so no frame up the stack touches freed memory.
 #pragma once
 
-#include "core/handle_table.h"
+#include "base/handle_table.h"
+#include "base/ui_thread.h"
 #include "core/host.h"
 #include "gdi/region.h"
 #include "win_kernel.h"
@@ -219,8 +220,7 @@ public:
     ApiScope& operator=(const ApiScope&) = delete;
 };
 
-// True on the UI thread; on another sets ERROR_ACCESS_DENIED and returns false.
-bool onUiThread();
+using platform::onUiThread;
 
 // The live window of a handle, or null (with ERROR_INVALID_WINDOW_HANDLE set).
 Window* findWindow(HWND handle);

@@ -1,6 +1,6 @@
-// The current host, and how GDI learns the screen from it.
+// The current host, and how every layer learns the screen from it.
+#include "base/display.h"
 #include "core/core_internal.h"
-#include "gdi/display.h"
 
 namespace platform {
 
@@ -8,8 +8,8 @@ namespace {
 
 Host* installedHost = nullptr;
 
-RECT hostScreen() { return installedHost != nullptr ? installedHost->screenRect() : RECT{0, 0, 1280, 1024}; }
-RECT hostWorkArea() { return installedHost != nullptr ? installedHost->workArea() : RECT{0, 0, 1280, 984}; }
+RECT hostScreen() { return installedHost->screenRect(); }
+RECT hostWorkArea() { return installedHost->workArea(); }
 
 } // namespace
 
@@ -17,9 +17,9 @@ void setHost(Host* host)
 {
     installedHost = host;
     if (host != nullptr)
-        gdi::setDisplaySource(hostScreen, hostWorkArea);
+        setDisplaySource(hostScreen, hostWorkArea);
     else
-        gdi::setDisplaySource(nullptr, nullptr);
+        setDisplaySource(nullptr, nullptr);
 }
 
 Host* currentHost() { return installedHost; }

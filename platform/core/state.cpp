@@ -1,22 +1,11 @@
-// The core's one state object, the UI-thread check, handle lookup and the checked
+// The core's one state object, handle lookup and the checked
 // call of a window procedure. Freed windows wait in the graveyard until the
 // outermost API call returns.
 #include "core/core_internal.h"
 
-#include <thread>
-
 namespace platform::core {
 
 namespace {
-
-std::thread::id uiThreadId()
-{
-    static const std::thread::id id = std::this_thread::get_id();
-    return id;
-}
-
-// The thread that runs static initialisation (the main thread) is the UI thread.
-[[maybe_unused]] const bool uiThreadFixed = (uiThreadId(), true);
 
 Window* makeRootWindow(State& s, DWORD style)
 {
@@ -47,14 +36,6 @@ ApiScope::~ApiScope()
         std::vector<std::unique_ptr<Window>> dead;
         dead.swap(s.graveyard);
     }
-}
-
-bool onUiThread()
-{
-    if (std::this_thread::get_id() == uiThreadId())
-        return true;
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
 }
 
 Window* lookupWindow(HWND handle)

@@ -12,6 +12,7 @@
 //
 // Invariants: children are linked topmost first; a window's rectangles are kept in
 // its parent's client coordinates; only windows in the handle table are reachable.
+#include "base/display.h"
 #include "core/core_internal.h"
 
 #include <algorithm>
@@ -21,19 +22,8 @@ namespace platform::core {
 
 namespace {
 
-constexpr RECT defaultScreen{0, 0, 1280, 1024};
-
-RECT screenRectangle()
-{
-    Host* host = currentHost();
-    return host != nullptr ? host->screenRect() : defaultScreen;
-}
-
-RECT workAreaRectangle()
-{
-    Host* host = currentHost();
-    return host != nullptr ? host->workArea() : RECT{0, 0, 1280, 984};
-}
+RECT screenRectangle() { return screenRect(); }
+RECT workAreaRectangle() { return workAreaRect(); }
 
 void linkChild(Window* parent, Window* child, bool atTop)
 {

@@ -5,8 +5,8 @@
 // the DC's own clip; the DC's cairo context always draws on its current target.
 #include "gdi/gdi_internal.h"
 
-#include "core/handle_table.h"
-#include "gdi/display.h"
+#include "base/handle_table.h"
+#include "base/display.h"
 #include "gdi/surface_dc.h"
 
 namespace platform::gdi {
@@ -361,7 +361,7 @@ int WINAPI GetDeviceCaps(HDC handle, int index)
     DeviceContext* dc = findDC(handle);
     if (dc == nullptr)
         return 0;
-    RECT screen = screenRect();
+    RECT screen = platform::screenRect();
     switch (index) {
     case HORZRES:
         return screen.right - screen.left;

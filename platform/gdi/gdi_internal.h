@@ -5,6 +5,7 @@
 // most one DC at a time.
 #pragma once
 
+#include "base/ui_thread.h"
 #include "gdi/region.h"
 #include "win_gdi.h"
 
@@ -115,7 +116,7 @@ struct DeviceContext {
 };
 
 // --- lookups (fail with null for a stale, forged or wrong-kind handle, or off the UI thread)
-bool onUiThread();
+using platform::onUiThread;
 GdiObject* findObject(HGDIOBJ handle);
 GdiObject* findObject(HGDIOBJ handle, ObjectKind kind);
 DeviceContext* findDC(HDC handle);

@@ -10,7 +10,7 @@
 
 #include "gdi/gdi_internal.h"
 
-#include "core/handle_table.h"
+#include "base/handle_table.h"
 #include "resources/module.h"
 #include "win_resources.h"
 #include "win_system.h"

@@ -6,7 +6,7 @@
 #include "gdi/icons.h"
 
 #include "commctrl_imagelist.h"
-#include "core/handle_table.h"
+#include "base/handle_table.h"
 #include "win_system.h"
 
 namespace platform::gdi {

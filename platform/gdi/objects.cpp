@@ -2,11 +2,10 @@
 // deletion and GetObjectW. Objects are freed only when no DC state holds them.
 #include "gdi/gdi_internal.h"
 
-#include "core/handle_table.h"
+#include "base/handle_table.h"
 
 #include <array>
 #include <cstring>
-#include <thread>
 
 namespace platform::gdi {
 
@@ -117,12 +116,6 @@ void dropReference(GdiObject* object)
 }
 
 } // namespace
-
-bool onUiThread()
-{
-    static const std::thread::id uiThread = std::this_thread::get_id();
-    return std::this_thread::get_id() == uiThread;
-}
 
 GdiObject* findObject(HGDIOBJ handle)
 {

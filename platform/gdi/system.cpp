@@ -1,6 +1,6 @@
 // System colours, metrics and parameters of a default Windows 10 desktop at 96 DPI,
 // and the screen as the host reports it.
-#include "gdi/display.h"
+#include "base/display.h"
 #include "gdi/gdi_internal.h"
 #include "win_system.h"
 
@@ -9,12 +9,6 @@
 namespace platform::gdi {
 
 namespace {
-
-RectSource screenSource = nullptr;
-RectSource workAreaSource = nullptr;
-
-constexpr RECT defaultScreen{0, 0, 1280, 1024};
-constexpr RECT defaultWorkArea{0, 0, 1280, 984};
 
 struct ColourEntry {
     bool known;
@@ -79,15 +73,6 @@ COLORREF systemColour(int index, bool& known)
     return systemColours[index].colour;
 }
 
-void setDisplaySource(RectSource screen, RectSource workArea)
-{
-    screenSource = screen;
-    workAreaSource = workArea;
-}
-
-RECT screenRect() { return screenSource != nullptr ? screenSource() : defaultScreen; }
-RECT workAreaRect() { return workAreaSource != nullptr ? workAreaSource() : defaultWorkArea; }
-
 } // namespace platform::gdi
 
 using namespace platform::gdi;
@@ -109,8 +94,8 @@ HBRUSH WINAPI GetSysColorBrush(int index)
 
 int WINAPI GetSystemMetrics(int index)
 {
-    RECT screen = screenRect();
-    RECT work = workAreaRect();
+    RECT screen = platform::screenRect();
+    RECT work = platform::workAreaRect();
     int screenWidth = screen.right - screen.left;
     int screenHeight = screen.bottom - screen.top;
     switch (index) {
@@ -229,7 +214,7 @@ BOOL WINAPI SystemParametersInfoW(UINT action, UINT parameter, PVOID value, UINT
     };
     switch (action) {
     case SPI_GETWORKAREA:
-        *static_cast<RECT*>(value) = workAreaRect();
+        *static_cast<RECT*>(value) = platform::workAreaRect();
         return TRUE;
     case SPI_GETNONCLIENTMETRICS: {
         auto* metrics = static_cast<NONCLIENTMETRICSW*>(value);

@@ -8,6 +8,7 @@
 // Call flow: DrawTextW -> prepareText (prefixes, paragraphs) -> layoutParagraph ->
 // shapeParagraph (one plain line: cached ShapedLine, ellipsis) or else a PangoLayout
 // (wrap, ellipsis) -> drawLine for each line; TextOutW -> ExtTextOutW -> drawRun.
+#include "base/text_conversion.h"
 #include "gdi/gdi_internal.h"
 #include "gdi/shaped_line.h"
 
@@ -45,59 +46,18 @@ PangoContext* pinnedContext()
 
 namespace {
 
-// UTF-16 to UTF-8; offsets[i] is the byte where unit i starts (offsets has
-// count + 1 entries). Lone surrogates become U+FFFD.
-std::string toUtf8(const char16_t* text, std::size_t count, std::vector<int>* offsets = nullptr)
-{
-    std::string out;
-    out.reserve(count);
-    if (offsets != nullptr)
-        offsets->assign(count + 1, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (offsets != nullptr)
-            (*offsets)[i] = static_cast<int>(out.size());
-        std::uint32_t code = text[i];
-        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-            if (offsets != nullptr)
-                (*offsets)[i] = static_cast<int>(out.size());
-        } else if (code >= 0xD800 && code <= 0xDFFF) {
-            code = 0xFFFD;
-        }
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    if (offsets != nullptr)
-        (*offsets)[count] = static_cast<int>(out.size());
-    return out;
-}
-
-std::u16string lowerAscii(const WCHAR* face)
+std::u16string lowerFace(const WCHAR* face)
 {
     std::u16string result;
     for (int i = 0; i < LF_FACESIZE && face[i] != 0; ++i)
-        result += (face[i] >= u'A' && face[i] <= u'Z') ? static_cast<char16_t>(face[i] + 32) : face[i];
+        result += lowerAscii(face[i]);
     return result;
 }
 
 // Windows face names the viewer and its controls name, mapped to fontconfig families.
 std::string familyFor(const LOGFONTW& font)
 {
-    std::u16string face = lowerAscii(font.lfFaceName);
+    std::u16string face = lowerFace(font.lfFaceName);
     static const char16_t* sansFaces[] = {u"ms shell dlg", u"ms shell dlg 2", u"ms sans serif", u"microsoft sans serif",
                                           u"segoe ui", u"tahoma", u"system", u"arial", u"verdana", u"sans"};
     static const char16_t* monoFaces[] = {u"courier", u"courier new", u"consolas", u"lucida console", u"terminal",
@@ -123,7 +83,7 @@ std::string familyFor(const LOGFONTW& font)
     std::size_t length = 0;
     while (length < LF_FACESIZE && font.lfFaceName[length] != 0)
         ++length;
-    return toUtf8(font.lfFaceName, length);
+    return utf8FromUtf16(std::u16string_view(font.lfFaceName, length));
 }
 
 PangoLayout* newLayout(FontData& font, const std::string& utf8)
@@ -351,7 +311,7 @@ PangoLayout* layoutText(FontData& font, const Paragraph& paragraph, std::u16stri
     bool tabs = (format & DT_EXPANDTABS) != 0;
     std::u16string clean = sanitize(text.data(), text.size(), tabs);
     std::vector<int> offsets;
-    std::string utf8 = toUtf8(clean.data(), clean.size(), &offsets);
+    std::string utf8 = utf8FromUtf16(clean, &offsets);
     PangoLayout* layout = newLayout(font, utf8);
     if (tabs)
         setTabs(layout, fontMetrics(font).aveCharWidth);
@@ -366,7 +326,7 @@ PangoLayout* ellipsize(FontData& font, const Paragraph& paragraph, PangoLayout* 
     int dotsWidth = fontMetrics(font).ellipsisWidth;
     std::vector<int> offsets;
     std::u16string clean = sanitize(paragraph.text.data(), paragraph.text.size(), (format & DT_EXPANDTABS) != 0);
-    toUtf8(clean.data(), clean.size(), &offsets);
+    utf8FromUtf16(clean, &offsets);
     int index = 0;
     int trailing = 0;
     pango_layout_xy_to_index(full, std::max(0, available - dotsWidth) * PANGO_SCALE, 0, &index, &trailing);
@@ -401,7 +361,7 @@ std::shared_ptr<const ShapedLine> shapedText(FontData& font, const std::u16strin
     if (std::optional<std::shared_ptr<const ShapedLine>> known = shapedLines().find(font.description, clean))
         return *known;
     std::shared_ptr<const ShapedLine> line =
-        shapeLine(pinnedContext(), font.description, toUtf8(clean.data(), clean.size()));
+        shapeLine(pinnedContext(), font.description, utf8FromUtf16(clean));
     shapedLines().insert(font.description, clean, line);
     return line;
 }
@@ -432,7 +392,7 @@ std::shared_ptr<const ShapedLine> ellipsizeShaped(FontData& font, const std::u16
     if (!full.indexAt(std::max(0, available - dotsWidth) * PANGO_SCALE, index))
         return nullptr;
     std::vector<int> offsets;
-    toUtf8(clean.data(), clean.size(), &offsets);
+    utf8FromUtf16(clean, &offsets);
     std::size_t keep = 0;
     while (keep < clean.size() && offsets[keep] < index)
         ++keep;
@@ -605,7 +565,7 @@ BOOL WINAPI GetTextExtentExPointW(HDC handle, LPCWSTR text, int count, int maxEx
     const FontMetrics& metrics = fontMetrics(font);
     std::u16string clean = sanitize(text, static_cast<std::size_t>(count), false);
     std::vector<int> offsets;
-    std::string utf8 = toUtf8(clean.data(), clean.size(), &offsets);
+    std::string utf8 = platform::utf8FromUtf16(clean, &offsets);
     ScopedLayout layout(newLayout(font, utf8));
     *size = SIZE{layoutWidth(layout.layout), metrics.ascent + metrics.descent};
     if (fit == nullptr && dx == nullptr)
@@ -652,7 +612,7 @@ BOOL WINAPI ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect
     }
     std::u16string clean = sanitize(text, count, false);
     std::vector<int> offsets;
-    std::string utf8 = toUtf8(clean.data(), clean.size(), &offsets);
+    std::string utf8 = platform::utf8FromUtf16(clean, &offsets);
     ScopedLayout layout(newLayout(font, utf8));
     int width = layoutWidth(layout.layout);
     if (dx != nullptr) {

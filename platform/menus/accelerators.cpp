@@ -5,7 +5,7 @@
 // when the entry asks for them, so Ctrl+C never fires for Ctrl+Shift+C.
 #include "win_menus.h"
 
-#include "core/handle_table.h"
+#include "base/handle_table.h"
 #include "resource_script_ui.h"
 #include "resources/resource_script_ui_bytes.h"
 #include "win_resources.h"

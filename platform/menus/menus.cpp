@@ -4,7 +4,7 @@
 // destroyed menu's handle is dead before its submenus are destroyed.
 #include "menu_objects.h"
 
-#include "core/handle_table.h"
+#include "base/handle_table.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,10 +1,12 @@
-// The module table and the kernel32 resource calls: FindResourceW, FindResourceExW,
-// LoadResource, LockResource, SizeofResource, and LoadStringW over RT_STRING blocks.
+// The module table and the kernel32 module and resource calls: GetModuleHandleW,
+// FindResourceW, FindResourceExW, LoadResource, LockResource, SizeofResource, and
+// LoadStringW over RT_STRING blocks.
 // What must hold: handles are checked (a stale HRSRC or HINSTANCE fails), lookups
 // are one map search, and no string read goes past its block's bytes.
 #include "resources/module.h"
 
-#include "core/handle_table.h"
+#include "base/handle_table.h"
+#include "win_kernel.h"
 #include "win_resources.h"
 
 #include <bit>
@@ -149,6 +151,14 @@ bool resourceId(LPCWSTR name, WORD& id)
 } // namespace platform
 
 using namespace platform;
+
+HMODULE GetModuleHandleW(LPCWSTR moduleName)
+{
+    if (moduleName == nullptr)
+        return programModule();
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
 
 HRSRC WINAPI FindResourceExW(HMODULE moduleHandle, LPCWSTR type, LPCWSTR name, WORD language)
 {

@@ -1,5 +1,6 @@
 // The module's resource table and its string tables: blocks of 16, LoadStringW's
-// buffer rules, FindResourceW/FindResourceExW language choice, stale handles.
+// buffer rules, FindResourceW/FindResourceExW language choice, stale handles, and
+// GetModuleHandleW's one module.
 #include "resource_script.h"
 #include "resources/module.h"
 #include "windows.h"
@@ -157,6 +158,15 @@ TEST(ResourceTable, ReplacedEntriesLeaveStaleHandles)
     EXPECT_EQ(SizeofResource(nullptr, current), 2u);
     EXPECT_EQ(LockResource(LoadResource(nullptr, current)), static_cast<const void*>(after));
     EXPECT_EQ(LockResource(reinterpret_cast<HGLOBAL>(static_cast<ULONG_PTR>(0x1234))), nullptr);
+}
+
+TEST(Module, TheProgramIsTheOneModule)
+{
+    HMODULE module = GetModuleHandleW(nullptr);
+    EXPECT_NE(module, nullptr);
+    EXPECT_EQ(GetModuleHandleW(nullptr), module);
+    EXPECT_EQ(GetModuleHandleW(u"user32.dll"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
 }
 
 } // namespace
