@@ -168,6 +168,21 @@ struct MouseTracking {
     DWORD flags = 0;
 };
 
+// An installed hook. Its id is its HHOOK value and grows with every installation, so
+// the chain of a type runs from the highest id down.
+struct Hook {
+    std::uint64_t id = 0;
+    int type = 0;
+    HOOKPROC procedure = nullptr;
+};
+
+// A hook procedure running now (innermost last): CallNextHookEx continues below it even
+// after it has unhooked itself.
+struct HookCall {
+    std::uint64_t id = 0;
+    int type = 0;
+};
+
 struct State {
     HandleTable<Window> windows{HandleKind::window};
     Window* desktop = nullptr;
@@ -195,6 +210,10 @@ struct State {
     LastClick lastClick;
     MouseTracking mouseTracking;
     ScrollTracking scrollTracking;
+
+    std::vector<Hook> hooks;
+    std::uint64_t nextHookId = 1;
+    std::vector<HookCall> hookCalls;
 
     BYTE keyState[256]{};      // as of the last retrieved message
     BYTE asyncKeyState[256]{}; // as of the last host event
@@ -290,6 +309,10 @@ LPCWSTR standardCursorOf(HCURSOR cursor);
 // What Ctrl makes of a typed character on a US layout, 0 when it types nothing.
 char16_t controlCharacter(char16_t typed);
 
+// --- hooks (hooks.cpp) ---
+// Calls the chain of `type` from its newest hook; 0 when the chain is empty.
+LRESULT callHooks(int type, int code, WPARAM wParam, LPARAM lParam);
+
 // --- non-client area and scroll bars (nonclient.cpp) ---
 RECT calculateClient(const Window* window, const RECT& windowRectInParent);
 LRESULT nonClientHitTest(Window* window, POINT screen);
@@ -299,10 +322,7 @@ int edgeWidth(const Window* window); // border plus client edge, each side
 bool scrollBarVisible(const Window* window, int bar);
 void redrawScrollBar(Window* window, int bar);
 LRESULT onNonClientButtonDown(Window* window, WPARAM hit, POINT screen);
-void onScrollTrackingMouse(UINT message, POINT screen);
-void onScrollTrackingTimer(HWND window);
 void cancelScrollTracking(HWND window);
-constexpr UINT_PTR scrollRepeatTimerId = 0xFFFA;
 constexpr UINT WM_SYSTIMER = 0x0118;
 
 // Internal SetWindowPos flags (WM_WINDOWPOSCHANGED): the client did not change size / move.

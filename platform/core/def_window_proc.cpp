@@ -212,25 +212,10 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
             return onNonClientButtonDown(window, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
-    case WM_SYSTIMER:
-        if (wParam == scrollRepeatTimerId)
-            onScrollTrackingTimer(handle);
-        return 0;
     case WM_CANCELMODE:
-        if (state().scrollTracking.window == handle) {
-            cancelScrollTracking(handle);
-            killTimerInternal(handle, scrollRepeatTimerId, true);
-        }
+        // A modal loop of this window (scroll-bar tracking) ends once its capture goes.
         if (GetCapture() == handle)
             ReleaseCapture();
-        return 0;
-    case WM_CAPTURECHANGED:
-        if (state().scrollTracking.window == handle && reinterpret_cast<HWND>(lParam) != handle) {
-            cancelScrollTracking(handle);
-            killTimerInternal(handle, scrollRepeatTimerId, true);
-            redrawScrollBar(window, SB_VERT);
-            redrawScrollBar(window, SB_HORZ);
-        }
         return 0;
     case WM_SYSKEYDOWN:
         lastSystemKeyDown = static_cast<UINT>(wParam);

@@ -174,15 +174,6 @@ bool routeMouse(InputEntry& entry)
     if (event.kind == InputEvent::Kind::mouseButton)
         clientMessage = clientButtonMessage(event.button, event.down);
 
-    // Scroll bar tracking consumes the mouse, as the modal loop of Win32's does.
-    if (s.scrollTracking.window != nullptr && event.kind != InputEvent::Kind::mouseWheel) {
-        if (event.kind == InputEvent::Kind::mouseMove)
-            onScrollTrackingMouse(WM_MOUSEMOVE, event.screen);
-        else if (event.button == MouseButton::left && !event.down)
-            onScrollTrackingMouse(WM_LBUTTONUP, event.screen);
-        return false;
-    }
-
     LRESULT hit = HTCLIENT;
     Window* target = lookupWindow(s.capture);
     const bool captured = target != nullptr;

@@ -428,6 +428,7 @@ BOOL GetMessageW(LPMSG message, HWND filter, UINT minimum, UINT maximum)
     for (;;) {
         pollHost();
         if (takeMessage(message, filter, minimum, maximum, PM_REMOVE)) {
+            callHooks(WH_GETMESSAGE, HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(message));
             s.current = *message;
             return message->message == WM_QUIT ? FALSE : TRUE;
         }
@@ -452,8 +453,10 @@ BOOL PeekMessageW(LPMSG message, HWND filter, UINT minimum, UINT maximum, UINT r
     ApiScope scope;
     pollHost();
     if (takeMessage(message, filter, minimum, maximum, removeFlags)) {
-        if (removeFlags & PM_REMOVE)
+        if (removeFlags & PM_REMOVE) {
+            callHooks(WH_GETMESSAGE, HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(message));
             state().current = *message;
+        }
         return TRUE;
     }
     flushPresents();
@@ -526,10 +529,6 @@ LRESULT DispatchMessageW(const MSG* message)
         return 0;
     ApiScope scope;
     State& s = state();
-    if (message->message == WM_SYSTIMER && message->wParam == scrollRepeatTimerId) {
-        onScrollTrackingTimer(message->hwnd);
-        return 0;
-    }
     if ((message->message == WM_TIMER || message->message == WM_SYSTIMER) && message->lParam != 0) {
         // Only a procedure some live timer was given is called, never a forged pointer.
         auto procedure = reinterpret_cast<TIMERPROC>(message->lParam);

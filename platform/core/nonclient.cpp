@@ -6,10 +6,12 @@
 //
 // Call flow:
 //   WM_NCLBUTTONDOWN (HTVSCROLL) -> onNonClientButtonDown -> SB_LINE*/SB_PAGE* + timer, capture
-//   raw mouse input while tracking -> onScrollTrackingMouse -> SB_THUMBTRACK | SB_THUMBPOSITION, SB_ENDSCROLL
-//   WM_SYSTIMER (scrollRepeatTimerId) -> onScrollTrackingTimer -> the same code again
+//     -> trackScrollBar: runModalLoop (MSGF_SCROLLBAR) until the release or the capture goes
+//        WM_MOUSEMOVE, WM_LBUTTONUP -> onTrackingMouse -> SB_THUMBTRACK | SB_THUMBPOSITION, SB_ENDSCROLL
+//        WM_SYSTIMER (scrollRepeatTimerId) -> onTrackingTimer -> the same code again
 // Invariant: a scroll bar's position always lies in [min, max - max(page - 1, 0)].
 #include "core/core_internal.h"
+#include "core/modal_loop.h"
 
 #include "win_gdi.h"
 #include "win_system.h"
@@ -30,6 +32,7 @@ constexpr COLORREF arrowPressedBackground = RGB(96, 96, 96);
 
 constexpr UINT firstRepeatDelay = 400;
 constexpr UINT repeatInterval = 50;
+constexpr UINT_PTR scrollRepeatTimerId = 0xFFFA;
 
 enum ScrollPart { partNone, partLineUp, partPageUp, partThumb, partPageDown, partLineDown };
 
@@ -241,6 +244,116 @@ void stopTracking()
     }
 }
 
+void onTrackingMouse(UINT message, POINT screen)
+{
+    State& s = state();
+    ScrollTracking& tracking = s.scrollTracking;
+    Window* window = lookupWindow(tracking.window);
+    if (window == nullptr) {
+        s.scrollTracking = ScrollTracking{};
+        return;
+    }
+    HWND handle = window->handle;
+    int bar = tracking.bar;
+    POINT origin = windowOriginOnScreen(window);
+    POINT inWindow{screen.x - origin.x, screen.y - origin.y};
+    if (message == WM_MOUSEMOVE) {
+        if (tracking.part == partThumb) {
+            ScrollBar& sb = barOf(window, bar);
+            BarGeometry g = geometryOf(window, bar, sb.minimum);
+            int track = g.length - 2 * g.arrow - g.thumbLength;
+            int along = (bar == SB_VERT ? inWindow.y : inWindow.x) - tracking.thumbOffset - (g.start + g.arrow);
+            int range = lastReachable(sb) - firstReachable(sb);
+            int position = sb.minimum;
+            if (track > 0 && range > 0) {
+                along = std::clamp(along, 0, track);
+                position = sb.minimum + static_cast<int>((static_cast<long long>(along) * range + track / 2) / track);
+            }
+            position = std::clamp(position, firstReachable(sb), lastReachable(sb));
+            if (position != sb.trackPosition) {
+                sb.trackPosition = position;
+                redrawScrollBar(window, bar);
+                sendScroll(handle, bar, SB_THUMBTRACK, position);
+            }
+        } else {
+            bool inside = partAt(window, bar, inWindow) == tracking.part;
+            if (inside != tracking.pressedInside) {
+                tracking.pressedInside = inside;
+                redrawScrollBar(window, bar);
+            }
+        }
+        return;
+    }
+    if (message == WM_LBUTTONUP) {
+        int part = tracking.part;
+        int position = barOf(window, bar).trackPosition;
+        stopTracking();
+        if (GetCapture() == handle)
+            ReleaseCapture();
+        if (part == partThumb && lookupWindow(handle) != nullptr)
+            sendScroll(handle, bar, SB_THUMBPOSITION, position);
+        if (lookupWindow(handle) != nullptr)
+            sendScroll(handle, bar, SB_ENDSCROLL, 0);
+    }
+}
+
+void onTrackingTimer(HWND handle)
+{
+    State& s = state();
+    ScrollTracking& tracking = s.scrollTracking;
+    if (tracking.window != handle) {
+        killTimerInternal(handle, scrollRepeatTimerId, true);
+        return;
+    }
+    Window* window = lookupWindow(handle);
+    if (window == nullptr)
+        return;
+    setTimerInternal(handle, scrollRepeatTimerId, repeatInterval, nullptr, true);
+    if (!tracking.pressedInside || tracking.part == partThumb)
+        return;
+    // A page part stops repeating once the thumb has reached the pointer.
+    POINT origin = windowOriginOnScreen(window);
+    POINT inWindow{s.cursorPosition.x - origin.x, s.cursorPosition.y - origin.y};
+    if (partAt(window, tracking.bar, inWindow) != tracking.part)
+        return;
+    sendScroll(handle, tracking.bar, codeOfPart(tracking.part), 0);
+}
+
+// What the tracking loop takes for itself: the repeat timer and the mouse, which has
+// been captured to the tracked window (other buttons and moves are eaten; the wheel and
+// the keyboard are dispatched as usual).
+bool previewTracking(HWND handle, const MSG& message)
+{
+    if (message.message == WM_SYSTIMER && message.hwnd == handle && message.wParam == scrollRepeatTimerId) {
+        onTrackingTimer(handle);
+        return true;
+    }
+    if (message.message == WM_MOUSEMOVE || message.message == WM_LBUTTONUP) {
+        onTrackingMouse(message.message, message.pt);
+        return true;
+    }
+    const bool clientButton = message.message >= WM_LBUTTONDOWN && message.message <= WM_MBUTTONDBLCLK;
+    const bool nonClientMouse = message.message >= WM_NCMOUSEMOVE && message.message <= WM_NCMBUTTONDBLCLK;
+    return clientButton || nonClientMouse;
+}
+
+// The modal loop of a click on a scroll bar: until the button is released, the capture
+// is taken away (WM_CANCELMODE, another SetCapture), the window dies or WM_QUIT comes.
+void trackScrollBar(HWND handle)
+{
+    ModalLoop loop;
+    loop.filterCode = MSGF_SCROLLBAR;
+    loop.done = [handle] {
+        return state().scrollTracking.window != handle || lookupWindow(handle) == nullptr || GetCapture() != handle;
+    };
+    loop.preview = [handle](MSG& message) { return previewTracking(handle, message); };
+    runModalLoop(loop);
+    if (state().scrollTracking.window == handle)
+        stopTracking();
+    if (GetCapture() == handle)
+        ReleaseCapture();
+}
+
 } // namespace
 
 int edgeWidth(const Window* window)
@@ -395,82 +508,8 @@ LRESULT onNonClientButtonDown(Window* window, WPARAM hit, POINT screen)
             setTimerInternal(handle, scrollRepeatTimerId, firstRepeatDelay, nullptr, true);
         }
     }
+    trackScrollBar(handle);
     return 0;
-}
-
-void onScrollTrackingMouse(UINT message, POINT screen)
-{
-    State& s = state();
-    ScrollTracking& tracking = s.scrollTracking;
-    Window* window = lookupWindow(tracking.window);
-    if (window == nullptr) {
-        s.scrollTracking = ScrollTracking{};
-        return;
-    }
-    HWND handle = window->handle;
-    int bar = tracking.bar;
-    POINT origin = windowOriginOnScreen(window);
-    POINT inWindow{screen.x - origin.x, screen.y - origin.y};
-    if (message == WM_MOUSEMOVE) {
-        if (tracking.part == partThumb) {
-            ScrollBar& sb = barOf(window, bar);
-            BarGeometry g = geometryOf(window, bar, sb.minimum);
-            int track = g.length - 2 * g.arrow - g.thumbLength;
-            int along = (bar == SB_VERT ? inWindow.y : inWindow.x) - tracking.thumbOffset - (g.start + g.arrow);
-            int range = lastReachable(sb) - firstReachable(sb);
-            int position = sb.minimum;
-            if (track > 0 && range > 0) {
-                along = std::clamp(along, 0, track);
-                position = sb.minimum + static_cast<int>((static_cast<long long>(along) * range + track / 2) / track);
-            }
-            position = std::clamp(position, firstReachable(sb), lastReachable(sb));
-            if (position != sb.trackPosition) {
-                sb.trackPosition = position;
-                redrawScrollBar(window, bar);
-                sendScroll(handle, bar, SB_THUMBTRACK, position);
-            }
-        } else {
-            bool inside = partAt(window, bar, inWindow) == tracking.part;
-            if (inside != tracking.pressedInside) {
-                tracking.pressedInside = inside;
-                redrawScrollBar(window, bar);
-            }
-        }
-        return;
-    }
-    if (message == WM_LBUTTONUP) {
-        int part = tracking.part;
-        int position = barOf(window, bar).trackPosition;
-        stopTracking();
-        if (GetCapture() == handle)
-            ReleaseCapture();
-        if (part == partThumb && lookupWindow(handle) != nullptr)
-            sendScroll(handle, bar, SB_THUMBPOSITION, position);
-        if (lookupWindow(handle) != nullptr)
-            sendScroll(handle, bar, SB_ENDSCROLL, 0);
-    }
-}
-
-void onScrollTrackingTimer(HWND handle)
-{
-    State& s = state();
-    ScrollTracking& tracking = s.scrollTracking;
-    if (tracking.window != handle) {
-        killTimerInternal(handle, scrollRepeatTimerId, true);
-        return;
-    }
-    Window* window = lookupWindow(handle);
-    if (window == nullptr)
-        return;
-    setTimerInternal(handle, scrollRepeatTimerId, repeatInterval, nullptr, true);
-    if (!tracking.pressedInside || tracking.part == partThumb)
-        return;
-    // A page part stops repeating once the thumb has reached the pointer.
-    POINT origin = windowOriginOnScreen(window);
-    POINT inWindow{s.cursorPosition.x - origin.x, s.cursorPosition.y - origin.y};
-    if (partAt(window, tracking.bar, inWindow) != tracking.part)
-        return;
-    sendScroll(handle, tracking.bar, codeOfPart(tracking.part), 0);
 }
 
 void cancelScrollTracking(HWND window)

@@ -699,6 +699,7 @@ void resetWindowingState()
         s.lastClick = LastClick{};
         s.mouseTracking = MouseTracking{};
         s.scrollTracking = ScrollTracking{};
+        s.hooks.clear();
         for (int i = 0; i < 256; ++i)
             s.keyState[i] = s.asyncKeyState[i] = 0;
         s.lastKeyMessage = MSG{};

@@ -20,6 +20,12 @@
 // - Mouse moves waiting in the queue are merged only while no button is held.
 // - Minimised and maximised states are recorded (IsIconic/IsZoomed, WM_SIZE types) but
 //   a top-level window keeps its rectangle unless the host resizes it.
+//
+// Sections: window messages; styles; codes of those messages (ShowWindow, SetWindowPos,
+// hit-test, activation, queue flags, system commands, UI state, owner drawing ...);
+// scroll bars; virtual keys; structures; functions (classes, windows, window data,
+// state and geometry, messages and the queue, hooks, timers, input, caret, painting,
+// scroll bars, rectangles).
 #pragma once
 
 #include "win_types.h"
@@ -995,6 +1001,29 @@ DWORD GetMessagePos();
 BOOL InSendMessage();
 UINT RegisterWindowMessageW(LPCWSTR name);
 BOOL MessageBeep(UINT type);
+
+// Hooks of the UI thread: WH_MSGFILTER (called by CallMsgFilterW, which every modal loop
+// calls with its MSGF_* code) and WH_GETMESSAGE (called as GetMessageW or PeekMessageW
+// removes a message; wParam PM_REMOVE, lParam the MSG, which the hook may change).
+// The hook installed last is called first; CallNextHookEx passes on to the next one.
+// A hook procedure may unhook itself or another hook while it runs.
+// Narrower: a thread id of 0 installs a hook of the UI thread, not a global one; hooks
+// are not called for PeekMessageW with PM_NOREMOVE.
+QB_DECLARE_HANDLE(HHOOK);
+using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
+constexpr int WH_MSGFILTER = -1;
+constexpr int WH_GETMESSAGE = 3;
+constexpr int HC_ACTION = 0;
+constexpr int MSGF_DIALOGBOX = 0;
+constexpr int MSGF_MESSAGEBOX = 1;
+constexpr int MSGF_MENU = 2;
+constexpr int MSGF_SCROLLBAR = 5;
+constexpr int MSGF_NEXTWINDOW = 6;
+constexpr int MSGF_USER = 4096;
+HHOOK SetWindowsHookExW(int hookType, HOOKPROC procedure, HINSTANCE module, DWORD threadId);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+BOOL CallMsgFilterW(LPMSG message, int code);
 
 // Timers (on the host's clock; a virtual one on the headless host)
 constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;

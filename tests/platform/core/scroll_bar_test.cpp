@@ -6,6 +6,8 @@
 namespace coretest {
 namespace {
 
+using platform::headless::HeadlessHost;
+
 class ScrollBars : public CoreTest {
 protected:
     ScrollBars()
@@ -81,25 +83,29 @@ TEST_F(ScrollBars, InfoIsClampedAndTheBarTakesRoomFromTheClient)
     EXPECT_EQ(SetScrollInfo(list, SB_CTL, &small, TRUE), 0) << "no scroll bar controls here";
 }
 
+// A press on a bar runs the tracking loop inside its dispatch: each step below runs when
+// that loop's queue has drained, as a user's next action would come.
 TEST_F(ScrollBars, ArrowRepeatsOnTheClockUntilRelease)
 {
     host.moveMouse(onBar(210));
     host.pressButton(onBar(210));
+    host.addStep([&](HeadlessHost& display) {
+        EXPECT_EQ(codes, (std::vector<WORD>{SB_LINEDOWN}));
+        display.advanceClock(399);
+    });
+    host.addStep([&](HeadlessHost& display) {
+        EXPECT_EQ(codes.size(), 1u) << "the first repeat waits";
+        display.advanceClock(1);
+    });
+    host.addStep([](HeadlessHost& display) { display.advanceClock(50); });
+    host.addStep([](HeadlessHost& display) { display.advanceClock(50); });
+    host.addStep([&](HeadlessHost& display) {
+        EXPECT_EQ(codes, (std::vector<WORD>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN}));
+        EXPECT_EQ(GetCapture(), list);
+        display.releaseButton(onBar(210));
+    });
     host.runUntilIdle();
-    EXPECT_EQ(codes, (std::vector<WORD>{SB_LINEDOWN}));
-    host.advanceClock(399);
-    host.runUntilIdle();
-    EXPECT_EQ(codes.size(), 1u) << "the first repeat waits";
-    host.advanceClock(1);
-    host.runUntilIdle();
-    host.advanceClock(50);
-    host.runUntilIdle();
-    host.advanceClock(50);
-    host.runUntilIdle();
-    EXPECT_EQ(codes, (std::vector<WORD>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN}));
-    EXPECT_EQ(GetCapture(), list);
-    host.releaseButton(onBar(210));
-    host.runUntilIdle();
+    EXPECT_EQ(host.stepsLeft(), 0u);
     EXPECT_EQ(codes.back(), SB_ENDSCROLL);
     EXPECT_EQ(GetCapture(), nullptr);
     host.advanceClock(500);
@@ -112,14 +118,15 @@ TEST_F(ScrollBars, ArrowRepeatsOnTheClockUntilRelease)
 TEST_F(ScrollBars, RepeatPausesWhileThePointerIsOffThePart)
 {
     host.pressButton(onBar(5));
-    host.runUntilIdle();
-    EXPECT_EQ(codes, (std::vector<WORD>{SB_LINEUP}));
-    host.moveMouse(onBar(100));
-    host.runUntilIdle();
-    host.advanceClock(1000);
-    host.runUntilIdle();
-    EXPECT_EQ(codes.size(), 1u);
-    host.releaseButton(onBar(100));
+    host.addStep([&](HeadlessHost& display) {
+        EXPECT_EQ(codes, (std::vector<WORD>{SB_LINEUP}));
+        display.moveMouse(onBar(100));
+    });
+    host.addStep([](HeadlessHost& display) { display.advanceClock(1000); });
+    host.addStep([&](HeadlessHost& display) {
+        EXPECT_EQ(codes.size(), 1u);
+        display.releaseButton(onBar(100));
+    });
     host.runUntilIdle();
     EXPECT_EQ(codes, (std::vector<WORD>{SB_LINEUP, SB_ENDSCROLL}));
 }
@@ -177,6 +184,88 @@ TEST_F(ScrollBars, DisabledBarsAndHorizontalBars)
     EXPECT_EQ(codes, (std::vector<WORD>{SB_LINERIGHT, SB_ENDSCROLL}));
     EXPECT_EQ(recorder.count("list", WM_HSCROLL), 2);
 }
+
+int scrollFilterCode = -1;
+int scrollFilterCalls = 0;
+LRESULT CALLBACK scrollFilter(int code, WPARAM, LPARAM)
+{
+    scrollFilterCode = code;
+    ++scrollFilterCalls;
+    return FALSE;
+}
+
+TEST_F(ScrollBars, TrackingRunsTheModalLoopWithItsFilterCode)
+{
+    scrollFilterCode = -1;
+    scrollFilterCalls = 0;
+    HHOOK hook = SetWindowsHookExW(WH_MSGFILTER, &scrollFilter, nullptr, 0);
+    host.pressButton(onBar(210));
+    host.addStep([&](HeadlessHost& display) { display.releaseButton(onBar(210)); });
+    host.runUntilIdle();
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(scrollFilterCode, MSGF_SCROLLBAR);
+    EXPECT_GE(scrollFilterCalls, 1) << "the release went through the filter";
+    EXPECT_EQ(codes, (std::vector<WORD>{SB_LINEDOWN, SB_ENDSCROLL}));
+}
+
+TEST_F(ScrollBars, CancelModeEndsTrackingAndItsRepeats)
+{
+    host.pressButton(onBar(210));
+    host.addStep([&](HeadlessHost&) { PostMessageW(list, WM_CANCELMODE, 0, 0); });
+    host.runUntilIdle();
+    EXPECT_EQ(host.stepsLeft(), 0u);
+    EXPECT_EQ(GetCapture(), nullptr);
+    host.advanceClock(1000);
+    host.releaseButton(onBar(210));
+    host.runUntilIdle();
+    EXPECT_EQ(codes, (std::vector<WORD>{SB_LINEDOWN})) << "no repeat after the loop ended";
+    EXPECT_EQ(recorder.count("list", WM_NCLBUTTONUP), 1) << "the release is the window's again";
+}
+
+// The window (or its parent) may destroy it inside each scroll request the tracking sends.
+struct DestroyCase {
+    const char* name;
+    WORD code;      // destroyed inside this request
+    bool drag;      // grab the thumb instead of the arrow
+    bool parent;    // the parent goes (and the bar's window with it)
+};
+
+class ScrollBarsDestroyed : public ScrollBars, public ::testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(ScrollBarsDestroyed, TrackingEndsWhenTheWindowDiesInsideARequest)
+{
+    const DestroyCase& each = GetParam();
+    HWND parent = top;
+    recorder.setHandler("list", [&](HWND window, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_VSCROLL)
+            return std::nullopt;
+        codes.push_back(LOWORD(wParam));
+        if (LOWORD(wParam) == each.code)
+            DestroyWindow(each.parent ? parent : window);
+        return 0;
+    });
+    if (each.drag) {
+        host.pressButton(onBar(26));
+        host.moveMouse(onBar(60));
+        host.moveMouse(onBar(80));
+        host.releaseButton(onBar(80));
+    } else {
+        host.pressButton(onBar(210));
+        host.addStep([](HeadlessHost& display) { display.advanceClock(400); });
+        host.addStep([](HeadlessHost& display) { display.advanceClock(50); });
+    }
+    host.runUntilIdle();
+    EXPECT_FALSE(IsWindow(list));
+    EXPECT_EQ(codes.back(), each.code) << "nothing was sent after the destruction";
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScrollBarsDestroyed,
+                         ::testing::Values(DestroyCase{"FirstLine", SB_LINEDOWN, false, false},
+                                           DestroyCase{"ParentOnFirstLine", SB_LINEDOWN, false, true},
+                                           DestroyCase{"ThumbTrack", SB_THUMBTRACK, true, false},
+                                           DestroyCase{"ParentOnThumbPosition", SB_THUMBPOSITION, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace coretest
