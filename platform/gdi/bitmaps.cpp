@@ -1,6 +1,6 @@
 // Bitmaps: compatible bitmaps, monochrome bitmaps, 32-bit DIB sections, DIB bytes
-// (1, 4, 8, 24 and 32 bits per pixel, bottom-up or top-down) read with every offset
-// checked, GetDIBits, and the DIB blits StretchDIBits and SetDIBitsToDevice.
+// (1, 4, 8, 24 and 32 bits per pixel, bottom-up or top-down) read with every field's
+// bytes checked before it is read, GetDIBits, and the DIB blits StretchDIBits and SetDIBitsToDevice.
 // What must hold: a DIB section's bits are its surface's pixels, so writes through
 // the pointer and GDI drawing see each other (after GdiFlush, as on Win32).
 #include "gdi/gdi_internal.h"
@@ -80,10 +80,12 @@ std::optional<DibView> parseDib(const BYTE* header, std::size_t headerSize, cons
     dib.bitCount = bitCount;
     std::size_t tableStart = size;
     if (compression == BI_BITFIELDS) {
-        if (bitCount != 32)
+        // The three masks follow a 40-byte header and lie inside any larger one, so a
+        // header that ends part of the way through them (41 to 51 bytes) is malformed.
+        constexpr std::size_t masksEnd = 40 + 12;
+        if (bitCount != 32 || (size != 40 && size < masksEnd))
             return std::nullopt;
-        if (size == 40)
-            tableStart += 12;
+        tableStart = std::max<std::size_t>(size, masksEnd);
         if (tableStart > headerSize)
             return std::nullopt;
         const BYTE* masks = header + 40;

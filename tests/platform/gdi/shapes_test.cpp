@@ -2,6 +2,8 @@
 // inside computed rectangles.
 #include "canvas.h"
 
+#include <cstring>
+#include <memory>
 #include <set>
 #include <thread>
 #include <utility>
@@ -522,6 +524,37 @@ TEST(Bitmaps, GetDibitsAndStretchDibitsRoundTripRowsInBothOrders)
     EXPECT_EQ(copy.count(RECT{0, 0, 8, 6}, [](COLORREF c) { return c == white; }), 48 - 8);
     DeleteDC(memory);
     DeleteObject(bitmap);
+}
+
+// Used to fail: a caller's BI_BITFIELDS header of 41 to 51 bytes made the parser read
+// the colour masks past the bytes the header claims (a heap over-read the sanitizer
+// build reports). The masks follow a 40-byte header and lie inside a larger one.
+TEST(Bitmaps, StretchDibitsRefusesABitfieldsHeaderEndingInsideItsMasks)
+{
+    const std::uint32_t masks[3] = {0xFF0000, 0xFF00, 0xFF};
+    const std::uint32_t pixel = 0x00336699;
+    for (std::size_t headerSize : {std::size_t{40}, std::size_t{44}, std::size_t{51}, std::size_t{52}}) {
+        SCOPED_TRACE(headerSize);
+        bool damaged = headerSize > 40 && headerSize < 52;
+        // Exactly the bytes the header and its masks claim, on the heap.
+        std::size_t claimed = headerSize == 40 ? 52 : headerSize;
+        auto bytes = std::make_unique<BYTE[]>(claimed);
+        BITMAPINFOHEADER header{};
+        header.biSize = static_cast<DWORD>(headerSize);
+        header.biWidth = 1;
+        header.biHeight = 1;
+        header.biPlanes = 1;
+        header.biBitCount = 32;
+        header.biCompression = BI_BITFIELDS;
+        std::memcpy(bytes.get(), &header, sizeof(header));
+        std::memcpy(bytes.get() + sizeof(header), masks, claimed - sizeof(header));
+        Canvas canvas(2, 2);
+        canvas.fill(white);
+        int copied = StretchDIBits(canvas.dc, 0, 0, 1, 1, 0, 0, 1, 1, &pixel, reinterpret_cast<BITMAPINFO*>(bytes.get()),
+                                   DIB_RGB_COLORS, SRCCOPY);
+        EXPECT_EQ(copied, damaged ? 0 : 1);
+        EXPECT_EQ(canvas.at(0, 0), damaged ? white : RGB(0x33, 0x66, 0x99));
+    }
 }
 
 TEST(Handles, StaleAndForgedHandlesFailEverywhere)

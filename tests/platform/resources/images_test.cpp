@@ -1,15 +1,18 @@
 // Bitmaps and icons from resource bytes: 4- and 8-bit palette DIBs in both row
-// orders, damaged files, icon-group size selection, masks, shared and standard
-// icons and cursors.
+// orders, damaged files, icon-group size selection, masks, colour-mask headers read
+// only as far as their bytes go, shared and standard icons and cursors.
 #include "gdi/canvas.h"
 
 #include "gdi/icons.h"
 #include "resource_script.h"
 #include "resources/module.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <tuple>
 
 using quorbelix::test::Canvas;
 
@@ -408,6 +411,154 @@ TEST(IconFiles, DamagedImagesDoNotLoad)
     platform::addResources(nullptr, &broken, 1);
     EXPECT_EQ(LoadImageW(nullptr, MAKEINTRESOURCEW(4020), IMAGE_ICON, 16, 16, 0), nullptr);
 }
+
+// --- colour masks (BI_BITFIELDS) ----------------------------------------------------------
+
+// A 1-pixel-wide 32-bit BI_BITFIELDS DIB of `headerSize` bytes of header and `rows`
+// rows of `pixel` (B, G, R, 0 bytes), nothing after them. The standard masks follow a
+// 40-byte header and fill the start of a larger one. A header of 41 to 51 bytes is
+// the damaged form: the masks run on past its end into the bytes of the rows, and for
+// 41 to 47 past the end of the bytes themselves.
+std::vector<BYTE> bitfieldsDib(std::size_t headerSize, int headerHeight, int rows, COLORREF pixel)
+{
+    std::vector<BYTE> out;
+    putDword(out, static_cast<unsigned>(headerSize));
+    putDword(out, 1);
+    putDword(out, static_cast<unsigned>(headerHeight));
+    putWord(out, 1);
+    putWord(out, 32);
+    putDword(out, BI_BITFIELDS);
+    for (int field = 0; field < 5; ++field)
+        putDword(out, 0);
+    putDword(out, 0xFF0000);
+    putDword(out, 0xFF00);
+    putDword(out, 0xFF);
+    std::size_t rowBytes = 4 * static_cast<std::size_t>(rows);
+    if (headerSize > 40 && headerSize < 52) {
+        out.resize(headerSize + rowBytes, 0);
+        return out;
+    }
+    out.resize(std::max<std::size_t>(out.size(), headerSize), 0);
+    for (int row = 0; row < rows; ++row) {
+        out.push_back(GetBValue(pixel));
+        out.push_back(GetGValue(pixel));
+        out.push_back(GetRValue(pixel));
+        out.push_back(0);
+    }
+    return out;
+}
+
+// Resource bytes in a heap block of exactly their size, so that a read past them is
+// caught by the sanitizer build; kept for the life of the module.
+const BYTE* exactCopy(const std::vector<BYTE>& bytes)
+{
+    static std::vector<std::unique_ptr<BYTE[]>> kept;
+    kept.push_back(std::make_unique<BYTE[]>(bytes.size()));
+    std::memcpy(kept.back().get(), bytes.data(), bytes.size());
+    return kept.back().get();
+}
+
+constexpr COLORREF maskedPixel = RGB(0x33, 0x66, 0x99);
+
+// The three loaders that parse DIB bytes: LoadBitmapW and LoadImageW(IMAGE_BITMAP) of
+// a bitmap resource, and LoadImageW(IMAGE_ICON) of an icon whose image has the header.
+enum class DibLoader { loadBitmapW, loadImageBitmap, iconImage };
+
+std::string loaderName(DibLoader loader)
+{
+    switch (loader) {
+    case DibLoader::loadBitmapW:
+        return "LoadBitmapW";
+    case DibLoader::loadImageBitmap:
+        return "LoadImageBitmap";
+    case DibLoader::iconImage:
+        return "IconImage";
+    }
+    return "";
+}
+
+// Registers the DIB under `id` for `loader` and loads it: an HBITMAP or HICON, or null.
+HANDLE loadBitfields(DibLoader loader, std::size_t headerSize, WORD id)
+{
+    if (loader == DibLoader::iconImage) {
+        // Colour rows only: without an AND mask every pixel is opaque.
+        static const std::vector<BYTE> group = icoFile({{16, 9, false}});
+        WORD iconId = static_cast<WORD>(id + 1);
+        EXPECT_TRUE(platform::addIconFile(nullptr, id, iconId, 0, group.data(), group.size()));
+        const std::vector<BYTE> image = bitfieldsDib(headerSize, 2, 1, maskedPixel);
+        platform::ResourceEntry entry{3 /* RT_ICON */, iconId, 0, exactCopy(image), static_cast<DWORD>(image.size())};
+        platform::addResources(nullptr, &entry, 1);
+        return LoadImageW(nullptr, MAKEINTRESOURCEW(id), IMAGE_ICON, 1, 1, 0);
+    }
+    const std::vector<BYTE> bitmap = bitfieldsDib(headerSize, 1, 1, maskedPixel);
+    platform::ResourceEntry entry{2 /* RT_BITMAP */, id, 0, exactCopy(bitmap), static_cast<DWORD>(bitmap.size())};
+    platform::addResources(nullptr, &entry, 1);
+    if (loader == DibLoader::loadBitmapW)
+        return LoadBitmapW(nullptr, MAKEINTRESOURCEW(id));
+    return LoadImageW(nullptr, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, 0);
+}
+
+// The pixel a loaded bitmap or icon shows at its top-left corner.
+COLORREF firstPixel(DibLoader loader, HANDLE loaded)
+{
+    if (loader != DibLoader::iconImage)
+        return pixelsOf(static_cast<HBITMAP>(loaded), 1, 1).front();
+    Canvas canvas(4, 4);
+    canvas.fill(green);
+    EXPECT_TRUE(DrawIconEx(canvas.dc, 0, 0, static_cast<HICON>(loaded), 1, 1, 0, nullptr, DI_NORMAL));
+    return canvas.at(0, 0);
+}
+
+void release(DibLoader loader, HANDLE loaded)
+{
+    if (loader == DibLoader::iconImage)
+        DestroyIcon(static_cast<HICON>(loaded));
+    else
+        DeleteObject(static_cast<HGDIOBJ>(loaded));
+}
+
+using BitfieldsCase = std::tuple<DibLoader, std::size_t>;
+
+std::string bitfieldsCaseName(const ::testing::TestParamInfo<BitfieldsCase>& info)
+{
+    return loaderName(std::get<0>(info.param)) + "Header" + std::to_string(std::get<1>(info.param));
+}
+
+// Used to fail: the parser read the three masks at bytes 40 to 52 whatever the header
+// size, past the end of the bytes for headers of 41 to 47 (a heap over-read the
+// sanitizer build reports) and into the rows for 48 to 51.
+class BitfieldsHeaderEndingInsideItsMasks : public ::testing::TestWithParam<BitfieldsCase> {};
+
+TEST_P(BitfieldsHeaderEndingInsideItsMasks, IsRefusedWithoutReadingPastItsBytes)
+{
+    auto [loader, headerSize] = GetParam();
+    WORD id = static_cast<WORD>(5000 + 100 * static_cast<int>(loader) + 2 * headerSize);
+    EXPECT_EQ(loadBitfields(loader, headerSize, id), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeaderSizes, BitfieldsHeaderEndingInsideItsMasks,
+                         ::testing::Combine(::testing::Values(DibLoader::loadBitmapW, DibLoader::loadImageBitmap,
+                                                              DibLoader::iconImage),
+                                            ::testing::Range<std::size_t>(41, 52)),
+                         bitfieldsCaseName);
+
+class BitfieldsMasks : public ::testing::TestWithParam<BitfieldsCase> {};
+
+TEST_P(BitfieldsMasks, AfterAFortyByteHeaderOrInsideALargerOneLoad)
+{
+    auto [loader, headerSize] = GetParam();
+    WORD id = static_cast<WORD>(5400 + 300 * static_cast<int>(loader) + 2 * headerSize);
+    HANDLE loaded = loadBitfields(loader, headerSize, id);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(firstPixel(loader, loaded), maskedPixel);
+    release(loader, loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeaderSizes, BitfieldsMasks,
+                         ::testing::Combine(::testing::Values(DibLoader::loadBitmapW, DibLoader::loadImageBitmap,
+                                                              DibLoader::iconImage),
+                                            ::testing::Values<std::size_t>(40, 52, 56, 108, 124)),
+                         bitfieldsCaseName);
 
 TEST(StandardCursors, NameTheHostCursorAndAreShared)
 {
