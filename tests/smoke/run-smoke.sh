@@ -13,60 +13,17 @@ artifacts=$3
 scale=${4:-1}
 run=gtk-scale$scale
 
-for tool in Xvfb xdotool xprop import convert; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
+source "$(dirname "$0")/xvfb-session.sh"
+require_tools Xvfb xdotool xprop import convert
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/quorbelix-smoke.XXXXXX")
-xvfb=
-program=
-cleanup() {
-    local status=$?
-    trap - EXIT INT TERM
-    if [ -n "$program" ] && kill -0 "$program" 2>/dev/null; then
-        kill "$program" 2>/dev/null || true
-        wait "$program" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
-    fi
-    if [ "$status" -ne 0 ]; then
-        echo "--- what the demo printed:"
-        cat "$work/out" 2>/dev/null || true
-        echo "--- its standard error:"
-        tail -n 40 "$work/err" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-    exit "$status"
+on_failure() {
+    echo "--- what the demo printed:"
+    cat "$work/out" 2>/dev/null || true
+    echo "--- its standard error:"
+    tail -n 40 "$work/err" 2>/dev/null || true
 }
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-
-# Polls for a condition; gives up after 15 s, or at once when a process it
-# depends on has died.
-wait_until() {
-    local what=$1
-    shift
-    for _ in $(seq 150); do
-        if "$@"; then
-            return 0
-        fi
-        if [ -n "$program" ] && ! kill -0 "$program" 2>/dev/null && ! printed "exit 0"; then
-            fail "the demo ended while waiting for $what"
-        fi
-        sleep 0.1
-    done
-    fail "gave up waiting for $what"
-}
+# The demo ends on its own once it has printed its exit.
+program_may_end() { printed "exit 0"; }
 
 printed() { grep -qxF -- "$1" "$work/out"; }
 printed_times() { [ "$(grep -cxF -- "$1" "$work/out")" -ge "$2" ]; }
@@ -85,21 +42,8 @@ expect_colour() {
     wait_until "colour $4 at ($2, $3) in $file" shot_matches "$file" "$2" "$3" "$4"
 }
 
-mkdir -p "$artifacts" "$work/home" "$work/config" "$work/cache" "$work/data" "$work/runtime"
-chmod 700 "$work/runtime"
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
-export XDG_RUNTIME_DIR=$work/runtime GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 GDK_BACKEND=x11
-export FONTCONFIG_FILE=${FONTCONFIG_FILE:-$(cd "$(dirname "$0")/.." && pwd)/fonts.conf}
-unset WAYLAND_DISPLAY
-# Xvfb picks a free display number itself and writes it to fd 3 once it is ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-xvfb_ready() {
-    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    [ -s "$work/display" ]
-}
-wait_until "Xvfb" xvfb_ready
-export DISPLAY=:$(head -n 1 "$work/display")
+mkdir -p "$artifacts"
+start_xvfb
 
 # The demo's layout: its frame's client area at (40, 40), 400 by 300; the canvas
 # at (20, 20) in it; the image, 48 by 48 with a one-pixel black frame, at (8, 40)

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Prints how the GTK host starts: for each of `runs` starts of the demo on an Xvfb
+# of its own, the time from exec to the first frame on screen and the resident
+# memory then; after them min/median/max of each. Asserts no figure: it fails
+# only when the demo shows no frame. Exits 77 (skipped) without Xvfb.
+# Usage: measure-start.sh <demo> <first-frame probe> [runs]
+set -euo pipefail
+
+demo=$1
+probe=$2
+runs=${3:-5}
+
+source "$(dirname "$0")/xvfb-session.sh"
+require_tools Xvfb
+start_xvfb
+
+# The demo's image centre on screen and its colour (see smoke_demo.cpp).
+centre_x=92 centre_y=124 colour=0078D7
+
+echo "GDK_GL=${GDK_GL-<unset>}, $runs runs of $demo"
+: >"$work/figures"
+for run in $(seq "$runs"); do
+    line=$("$probe" "$centre_x" "$centre_y" "$colour" "$demo") || fail "run $run showed no first frame"
+    echo "run $run: $line"
+    echo "$line" >>"$work/figures"
+done
+
+# summary <field> <label> <scale> <unit>: min/median/max of one field over the runs.
+summary() {
+    awk -v field="$1" '{ for (i = 1; i < NF; ++i) if ($i == field) print $(i + 1) }' "$work/figures" | sort -g |
+        awk -v label="$2" -v scale="$3" -v unit="$4" '
+            { value[NR] = $1 / scale }
+            END {
+                median = NR % 2 ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2
+                printf "%s: min %.1f median %.1f max %.1f %s\n", label, value[1], median, value[NR], unit
+            }'
+}
+summary first_frame_ms "time from exec to first frame" 1 ms
+summary rss_kib "resident memory at first frame" 1024 MiB
+summary peak_rss_kib "peak resident memory" 1024 MiB

@@ -1,0 +1,85 @@
+# Sourced by the smoke scripts: an Xvfb of their own on a free display, a fresh
+# HOME and XDG folders, and a cleanup that ends the program under test and the
+# server on every exit path. Exits 77 (skipped) when a tool the caller names is
+# not installed. After `start_xvfb`, DISPLAY names the new server.
+# Provides: require_tools, fail, wait_until, start_xvfb; the caller sets
+# `program` to the pid it starts, so that cleanup and wait_until can watch it, and
+# may define `on_failure` to print what it knows when the script fails.
+
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "skipped: $tool is not installed"
+            exit 77
+        fi
+    done
+}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/quorbelix-smoke.XXXXXX")
+xvfb=
+program=
+cleanup() {
+    local status=$?
+    trap - EXIT INT TERM
+    if [ -n "$program" ] && kill -0 "$program" 2>/dev/null; then
+        kill "$program" 2>/dev/null || true
+        wait "$program" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+    fi
+    if [ "$status" -ne 0 ] && declare -F on_failure >/dev/null; then
+        on_failure
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# The program under test has ended on its own (a wait for it can stop early).
+# A caller whose program may end on purpose defines program_may_end to say when.
+program_died() {
+    [ -n "$program" ] && ! kill -0 "$program" 2>/dev/null &&
+        ! { declare -F program_may_end >/dev/null && program_may_end; }
+}
+
+# Polls for a condition; gives up after 15 s, or at once when the program under
+# test has died.
+wait_until() {
+    local what=$1
+    shift
+    for _ in $(seq 150); do
+        if "$@"; then
+            return 0
+        fi
+        program_died && fail "the program ended while waiting for $what"
+        sleep 0.1
+    done
+    fail "gave up waiting for $what"
+}
+
+start_xvfb() {
+    mkdir -p "$work/home" "$work/config" "$work/cache" "$work/data" "$work/runtime"
+    chmod 700 "$work/runtime"
+    export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
+    export XDG_RUNTIME_DIR=$work/runtime GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 GDK_BACKEND=x11
+    export FONTCONFIG_FILE=${FONTCONFIG_FILE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/fonts.conf}
+    unset WAYLAND_DISPLAY
+    # Xvfb picks a free display number itself and writes it to fd 3 once it is ready.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    xvfb_ready() {
+        kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+        [ -s "$work/display" ]
+    }
+    wait_until "Xvfb" xvfb_ready
+    export DISPLAY=:$(head -n 1 "$work/display")
+}
