@@ -1,7 +1,8 @@
 // Starts a program and measures how long it takes to show its first frame: the
 // time from just before exec until a screen pixel shows the colour the program
 // draws there, and the program's resident memory at that moment. Prints one line,
-// "first_frame_ms <ms> rss_kib <KiB> peak_rss_kib <KiB>", then ends the program.
+// "first_frame_ms <ms> rss_kib <KiB> peak_rss_kib <KiB> gl_loaded yes|no" (whether
+// an OpenGL library or driver is mapped into the program then), and ends the program.
 // Usage: quorbelix_smoke_first_frame <x> <y> <RRGGBB> <program> [arguments...]
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -50,6 +51,24 @@ long statusKib(pid_t process, const char* field)
         if (line.compare(0, prefix.size(), prefix) == 0)
             return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
     return -1;
+}
+
+// Whether the process has an OpenGL library (libGL, libGLX, libEGL) or a Mesa
+// driver (*_dri.so) mapped.
+bool openGlLoaded(pid_t process)
+{
+    std::ifstream maps("/proc/" + std::to_string(process) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::size_t slash = line.rfind('/');
+        if (slash == std::string::npos)
+            continue;
+        std::string name = line.substr(slash + 1);
+        if (name.rfind("libGL.", 0) == 0 || name.rfind("libGLX", 0) == 0 || name.rfind("libEGL", 0) == 0 ||
+            name.find("_dri.so") != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 void endProgram(pid_t process)
@@ -108,12 +127,14 @@ int main(int argc, char** argv)
     }
     long rss = statusKib(process, "VmRSS");
     long peak = statusKib(process, "VmHWM");
+    bool openGl = openGlLoaded(process);
     endProgram(process);
     XCloseDisplay(display);
     if (shown == 0) {
         std::fprintf(stderr, "%s: no first frame within %.0f s\n", argv[0], limit);
         return 1;
     }
-    std::printf("first_frame_ms %.1f rss_kib %ld peak_rss_kib %ld\n", (shown - start) * 1000, rss, peak);
+    std::printf("first_frame_ms %.1f rss_kib %ld peak_rss_kib %ld gl_loaded %s\n", (shown - start) * 1000, rss, peak,
+                openGl ? "yes" : "no");
     return 0;
 }

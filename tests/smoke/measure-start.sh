@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Prints how the GTK host starts: for each of `runs` starts of the demo on an Xvfb
 # of its own, the time from exec to the first frame on screen and the resident
-# memory then; after them min/median/max of each. Asserts no figure: it fails
-# only when the demo shows no frame. Exits 77 (skipped) without Xvfb.
+# memory then; after them min/median/max of each. Asserts no figure. It fails
+# when the demo shows no frame, and when OpenGL is loaded though the environment
+# did not ask for it (GDK_GL unset), or not loaded though GDK_GL=always asked.
+# Exits 77 (skipped) without Xvfb.
 # Usage: measure-start.sh <demo> <first-frame probe> [runs]
 set -euo pipefail
 
@@ -23,6 +25,11 @@ for run in $(seq "$runs"); do
     line=$("$probe" "$centre_x" "$centre_y" "$colour" "$demo") || fail "run $run showed no first frame"
     echo "run $run: $line"
     echo "$line" >>"$work/figures"
+    # The host presents image surfaces; only a user's GDK_GL may bring GL in.
+    case "${GDK_GL-<unset>}" in
+    "<unset>") [[ $line == *"gl_loaded no"* ]] || fail "run $run loaded OpenGL though GDK_GL is unset" ;;
+    always) [[ $line == *"gl_loaded yes"* ]] || fail "run $run did not load OpenGL though GDK_GL=always" ;;
+    esac
 done
 
 # summary <field> <label> <scale> <unit>: min/median/max of one field over the runs.

@@ -696,12 +696,21 @@ bool GtkHost::chooseFileToOpen(HWND owner, const std::u16string& title, const st
     return true;
 }
 
+// GTK's X11 start sets up OpenGL to pick its visuals, which loads the GL driver
+// (under Xvfb Mesa's software renderer and its LLVM: about 55 MiB more resident and
+// a first frame 30-100 ms later). The host presents image surfaces and never draws
+// with GL, so GTK starts with GL off unless the user chose otherwise with GDK_GL.
+// The variable stays set (GTK reads it at its start only): taking it away again
+// later could race a thread of GTK's reading the environment.
+void startWithoutOpenGl() { g_setenv("GDK_GL", "disable", FALSE); }
+
 } // namespace
 
 std::unique_ptr<Host> openDisplayHost(int& argc, char**& argv)
 {
     // X11 places windows where the platform says; Wayland cannot, so it is the fallback.
     gdk_set_allowed_backends("x11,*");
+    startWithoutOpenGl();
     if (!gtk_init_check(&argc, &argv))
         return nullptr;
     GdkDisplay* display = gdk_display_get_default();
