@@ -3,7 +3,8 @@
 // What must hold: the rectangle kept per window is the one the core last knew, so
 // that a configure event reports only real changes and a core-made move never
 // echoes back; every signal handler calls into the core as its last act, since
-// the core may destroy the window in that call.
+// the core may destroy the window in that call; every handler is connected behind
+// the callback barrier (connectSignal), so no exception unwinds into GTK.
 //
 // Call flow:
 //   openDisplayHost -> gtk_init_check -> GtkHost
@@ -14,6 +15,7 @@
 //     onDelete, onFocus ...) has delivered something through HostEvents
 #include "host/gtk/gtk_host.h"
 
+#include "host/gtk/callback_barrier.h"
 #include "host/gtk/file_chooser.h"
 #include "host/gtk/input_translation.h"
 #include "host/gtk/text_conversion.h"
@@ -342,6 +344,13 @@ gboolean onTimeout(gpointer data)
     return G_SOURCE_REMOVE;
 }
 
+// Connects a handler to a signal of `instance` behind the callback barrier.
+template <CallbackName signal, auto handler>
+void connectSignal(gpointer instance, HostWindow* window)
+{
+    g_signal_connect(instance, signal.text, G_CALLBACK((guarded<signal, handler>)), window);
+}
+
 // --- GtkHost ---
 
 GtkHost::~GtkHost()
@@ -393,23 +402,23 @@ void GtkHost::createWindow(HWND handle, HostWindowKind kind, const RECT& screenR
     window->reportedScale = gtk_widget_get_scale_factor(window->window);
     window->backingScale = window->reportedScale;
 
-    g_signal_connect(window->area, "draw", G_CALLBACK(onDraw), window);
-    g_signal_connect(window->area, "button-press-event", G_CALLBACK(onButton), window);
-    g_signal_connect(window->area, "button-release-event", G_CALLBACK(onButton), window);
-    g_signal_connect(window->area, "motion-notify-event", G_CALLBACK(onMotion), window);
-    g_signal_connect(window->area, "scroll-event", G_CALLBACK(onScroll), window);
-    g_signal_connect(window->area, "enter-notify-event", G_CALLBACK(onCrossing), window);
-    g_signal_connect(window->area, "leave-notify-event", G_CALLBACK(onCrossing), window);
-    g_signal_connect(window->area, "realize", G_CALLBACK(onAreaRealize), window);
-    g_signal_connect(window->window, "key-press-event", G_CALLBACK(onKey), window);
-    g_signal_connect(window->window, "key-release-event", G_CALLBACK(onKey), window);
-    g_signal_connect(window->window, "configure-event", G_CALLBACK(onConfigure), window);
-    g_signal_connect(window->window, "window-state-event", G_CALLBACK(onWindowState), window);
-    g_signal_connect(window->window, "delete-event", G_CALLBACK(onDelete), window);
-    g_signal_connect(window->window, "destroy-event", G_CALLBACK(onExternalDestroy), window);
-    g_signal_connect(window->window, "focus-in-event", G_CALLBACK(onFocus), window);
-    g_signal_connect(window->window, "focus-out-event", G_CALLBACK(onFocus), window);
-    g_signal_connect(window->window, "notify::scale-factor", G_CALLBACK(onScaleFactor), window);
+    connectSignal<"draw", onDraw>(window->area, window);
+    connectSignal<"button-press-event", onButton>(window->area, window);
+    connectSignal<"button-release-event", onButton>(window->area, window);
+    connectSignal<"motion-notify-event", onMotion>(window->area, window);
+    connectSignal<"scroll-event", onScroll>(window->area, window);
+    connectSignal<"enter-notify-event", onCrossing>(window->area, window);
+    connectSignal<"leave-notify-event", onCrossing>(window->area, window);
+    connectSignal<"realize", onAreaRealize>(window->area, window);
+    connectSignal<"key-press-event", onKey>(window->window, window);
+    connectSignal<"key-release-event", onKey>(window->window, window);
+    connectSignal<"configure-event", onConfigure>(window->window, window);
+    connectSignal<"window-state-event", onWindowState>(window->window, window);
+    connectSignal<"delete-event", onDelete>(window->window, window);
+    connectSignal<"destroy-event", onExternalDestroy>(window->window, window);
+    connectSignal<"focus-in-event", onFocus>(window->window, window);
+    connectSignal<"focus-out-event", onFocus>(window->window, window);
+    connectSignal<"notify::scale-factor", onScaleFactor>(window->window, window);
     gtk_widget_show(window->area);
     windows.emplace(handle, std::move(owned));
     // Until WM_SETICON says otherwise, a window shows its class's icons.
@@ -653,7 +662,7 @@ bool GtkHost::waitForEvents(std::uint64_t deadline)
                 return true;
             }
             timeout = g_timeout_add(static_cast<guint>(std::min<std::uint64_t>(deadline - time, G_MAXUINT)),
-                                    onTimeout, &timedOut);
+                                    guarded<"timeout", onTimeout>, &timedOut);
         }
         g_main_context_iteration(nullptr, TRUE);
         if (timeout != 0 && !timedOut)
