@@ -51,6 +51,8 @@ start_xvfb
 frame_x=40 frame_y=40
 image_x=$((frame_x + 20 + 8)) image_y=$((frame_y + 20 + 40))
 centre_x=$((image_x + 24)) centre_y=$((image_y + 24))
+# A point of the canvas away from the image, in screen pixels (xdotool's units).
+canvas_x=$(((frame_x + 20 + 150) * scale)) canvas_y=$(((frame_y + 20 + 60) * scale))
 
 GDK_SCALE=$scale "$demo" >"$work/out" 2>"$work/err" &
 program=$!
@@ -59,6 +61,11 @@ expect_printed "size 400 300"
 expect_printed "paint"
 window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Quorbelix smoke$' | head -n 1) || true
 [ -n "$window" ] || fail "no window titled 'Quorbelix smoke' appeared"
+# A hidden window that took the focus in WM_CREATE was never put on screen: its
+# map request would have reached the server before the frame's.
+expect_printed "hidden window focused"
+[ -z "$(xdotool search --onlyvisible --name '^Quorbelix hidden$' || true)" ] ||
+    fail "the hidden window that took the focus is on screen"
 # The class's icon reaches the window manager in the sizes it picks from.
 icons=$(xprop -id "$window" _NET_WM_ICON)
 for size in 16 32 64; do
@@ -120,7 +127,6 @@ if [ "$scale" = 1 ]; then
     mkdir -p "$work/files/données"
     chosen="$work/files/données/tables.db"
     : >"$chosen"
-    canvas_x=$(((frame_x + 20 + 150) * scale)) canvas_y=$(((frame_y + 20 + 60) * scale))
     open_dialog() {
         xdotool mousemove "$canvas_x" "$canvas_y" key ctrl+o
         timeout 15 xdotool search --sync --onlyvisible --name '^Open a database$' >/dev/null ||
@@ -163,6 +169,24 @@ if [ "$scale" = 1 ]; then
         [ "$(answers)" -gt "$answered" ] || fail "the Open dialog could not be closed for another attempt"
     done
 fi
+
+# A dialog that focuses its control before it is shown stays off screen until
+# it is shown. The demo repaints its canvas after making it: once that shows, a
+# map request made before it has reached the server.
+xdotool mousemove "$canvas_x" "$canvas_y" key d
+expect_printed "dialog made focus item visible 0"
+expect_colour dialog-made "$centre_x" "$centre_y" 800080
+[ -z "$(xdotool search --onlyvisible --name '^Quorbelix dialog$' || true)" ] ||
+    fail "the dialog is on screen before it was shown"
+xdotool key s
+expect_printed "dialog shown"
+timeout 15 xdotool search --sync --onlyvisible --name '^Quorbelix dialog$' >/dev/null ||
+    fail "the dialog did not appear once shown"
+xdotool key Escape
+expect_printed "dialog closed"
+# The canvas takes the focus back when clicked.
+xdotool click 1
+wait_until "a second click" printed_times "click 150 60" 2
 
 xdotool windowsize "$window" $((440 * scale)) $((320 * scale))
 expect_printed "size 440 320"

@@ -1,7 +1,9 @@
 // The platform layer's own demo: a top-level window with a child that draws a
 // line of text and an image, and reacts to clicks, keys and the wheel; a right
 // click opens a popup window that holds the mouse capture, as a menu does; Ctrl+O
-// asks the host's Open dialog for a file. Every
+// asks the host's Open dialog for a file; D makes a dialog that takes the focus
+// before it is shown, S (to the dialog) shows it. A hidden window that takes the
+// focus in WM_CREATE is made at start and never shown. Every
 // message it cares about is printed on stdout, one line each, so that the smoke
 // test can follow it; run by hand it is a small window to click and type into.
 #include "windows.h"
@@ -22,11 +24,16 @@ constexpr int imageX = 8, imageY = 40, imageSize = 48;
 constexpr COLORREF imageColour = RGB(0, 120, 215);
 constexpr COLORREF clickedColour = RGB(230, 80, 0);
 constexpr COLORREF popupColour = RGB(0, 160, 0);
+constexpr COLORREF dialogMadeColour = RGB(128, 0, 128);
+constexpr int dialogX = 500, dialogY = 100, dialogWidth = 200, dialogHeight = 100;
 constexpr int popupWidth = 120, popupHeight = 40;
 
 HWND frame = nullptr;
 HWND canvas = nullptr;
 HWND popup = nullptr;
+HWND hiddenWindow = nullptr;
+HWND dialog = nullptr;
+HWND dialogItem = nullptr;
 HBITMAP image = nullptr;
 std::u16string lastEvent = u"Click, right-click, type a key, turn the wheel.";
 
@@ -169,6 +176,62 @@ LRESULT CALLBACK popupProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// A dialog as the dialog manager makes one: created hidden, owned by the frame,
+// its control focused before it is shown (the GTK window must stay unmapped until
+// then). Keys reach the control.
+void makeDialog()
+{
+    if (dialog != nullptr)
+        return;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    dialog = CreateWindowExW(0, u"SmokeDialog", u"Quorbelix dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU, dialogX,
+                             dialogY, dialogWidth, dialogHeight, frame, nullptr, instance, nullptr);
+    if (dialog == nullptr)
+        return;
+    dialogItem = CreateWindowExW(0, u"SmokeDialogItem", u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 30, dialog, nullptr,
+                                 instance, nullptr);
+    SetFocus(dialogItem);
+    setImage(dialogMadeColour);
+    showEvent("dialog made");
+    say("dialog made focus %s visible %d", GetFocus() == dialogItem ? "item" : "elsewhere", IsWindowVisible(dialog));
+}
+
+LRESULT CALLBACK dialogItemProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+        say("dialog keydown 0x%02X", static_cast<unsigned>(wParam));
+        if (wParam == 'S') {
+            // Modal, as a dialog box is: its owner takes no input while it shows.
+            EnableWindow(frame, FALSE);
+            ShowWindow(dialog, SW_SHOW);
+            say("dialog shown");
+        } else if (wParam == VK_ESCAPE) {
+            EnableWindow(frame, TRUE);
+            DestroyWindow(dialog);
+            say("dialog closed");
+        }
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK dialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCDESTROY)
+        dialog = dialogItem = nullptr;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Made hidden, it takes the focus while it is being created; it is never shown.
+LRESULT CALLBACK hiddenProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE)
+        SetFocus(window);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 LRESULT CALLBACK canvasProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     char text[64];
@@ -197,6 +260,8 @@ LRESULT CALLBACK canvasProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         showEvent(text);
         if (wParam == 'O' && (GetKeyState(VK_CONTROL) & 0x8000) != 0)
             openFile();
+        if (wParam == 'D')
+            makeDialog();
         return 0;
     case WM_KEYUP:
         say("keyup 0x%02X", static_cast<unsigned>(wParam));
@@ -259,11 +324,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand)
 {
     if (registerClass(instance, u"SmokeFrame", frameProcedure) == 0 ||
         registerClass(instance, u"SmokeCanvas", canvasProcedure) == 0 ||
-        registerClass(instance, u"SmokePopup", popupProcedure) == 0) {
+        registerClass(instance, u"SmokePopup", popupProcedure) == 0 ||
+        registerClass(instance, u"SmokeHidden", hiddenProcedure) == 0 ||
+        registerClass(instance, u"SmokeDialog", dialogProcedure) == 0 ||
+        registerClass(instance, u"SmokeDialogItem", dialogItemProcedure) == 0) {
         say("cannot register the window classes");
         return 2;
     }
     setImage(imageColour);
+    hiddenWindow = CreateWindowExW(0, u"SmokeHidden", u"Quorbelix hidden", WS_OVERLAPPEDWINDOW, 300, 300, 200, 100,
+                                   nullptr, nullptr, instance, nullptr);
+    say("hidden window %s", hiddenWindow != nullptr && GetFocus() == hiddenWindow ? "focused" : "not focused");
     frame = CreateWindowExW(0, u"SmokeFrame", u"Quorbelix smoke", WS_OVERLAPPEDWINDOW, frameX, frameY,
                                  frameWidth, frameHeight, nullptr, nullptr, instance, nullptr);
     if (frame != nullptr)
@@ -282,6 +353,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand)
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    DestroyWindow(hiddenWindow);
     DeleteObject(image);
     say("exit %d", static_cast<int>(message.wParam));
     return static_cast<int>(message.wParam);

@@ -116,6 +116,7 @@ private:
     std::map<std::string, GdkCursor*> cursors;
     std::string cursor = "default";
     HWND captureWindow = nullptr;
+    HWND activeWhileHidden = nullptr; // the core activated it before showing it
     std::set<guint16> keysDown;
     std::uint64_t deliveries = 0;
 };
@@ -435,6 +436,8 @@ void GtkHost::destroyWindow(HWND handle)
     HostWindow* window = found->second.get();
     if (captureWindow == handle)
         releaseGrab();
+    if (activeWhileHidden == handle)
+        activeWhileHidden = nullptr;
     // Destruction emits focus and crossing signals; the core must not hear of them.
     g_signal_handlers_disconnect_by_data(window->area, window);
     g_signal_handlers_disconnect_by_data(window->window, window);
@@ -481,6 +484,10 @@ void GtkHost::showWindow(HWND handle, int showCommand)
         break;
     default: // SW_SHOW
         break;
+    }
+    if (activeWhileHidden == handle) {
+        activate = true;
+        activeWhileHidden = nullptr;
     }
     gtk_window_set_focus_on_map(gtkWindow, activate);
     gtk_window_set_accept_focus(gtkWindow, window->kind == HostWindowKind::topLevel);
@@ -548,8 +555,17 @@ void GtkHost::present(HWND handle, cairo_surface_t* backing, const RECT& dirty)
 void GtkHost::activateWindow(HWND handle)
 {
     HostWindow* window = find(handle);
-    if (window != nullptr && window->kind == HostWindowKind::topLevel)
-        gtk_window_present(GTK_WINDOW(window->window));
+    if (window == nullptr || window->kind != HostWindowKind::topLevel)
+        return;
+    // Presenting maps a window; only the core may show one. A hidden window the
+    // core made active (SetFocus in WM_CREATE, a dialog focusing a control before
+    // it is shown) takes the focus when the core shows it.
+    if (!gtk_widget_get_visible(window->window)) {
+        activeWhileHidden = handle;
+        return;
+    }
+    activeWhileHidden = nullptr;
+    gtk_window_present(GTK_WINDOW(window->window));
 }
 
 int GtkHost::scaleFactor(HWND handle)
