@@ -255,8 +255,13 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         else
             window->iconSmall = reinterpret_cast<HICON>(lParam);
         if (isTopLevel(window) && !window->messageOnly)
-            if (Host* host = currentHost())
-                host->setIcons(handle, window->iconBig, window->iconSmall);
+            if (Host* host = currentHost()) {
+                // A window left without icons of its own shows its class's again.
+                if (window->iconBig == nullptr && window->iconSmall == nullptr && window->windowClass != nullptr)
+                    host->setIcons(handle, window->windowClass->icon, window->windowClass->iconSmall);
+                else
+                    host->setIcons(handle, window->iconBig, window->iconSmall);
+            }
         return reinterpret_cast<LRESULT>(previous);
     }
     case WM_GETICON: return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? window->iconBig : window->iconSmall);

@@ -525,8 +525,12 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
     HWND handle = window->handle;
 
     if (hasHostWindow(window)) {
-        if (Host* host = currentHost())
+        if (Host* host = currentHost()) {
             host->createWindow(handle, hostKindOf(window), window->windowRect);
+            // Until WM_SETICON gives it icons of its own, a window shows its class's.
+            if (hostKindOf(window) == HostWindowKind::topLevel)
+                host->setIcons(handle, windowClass->icon, windowClass->iconSmall);
+        }
         createSurface(window);
     }
 

@@ -71,6 +71,7 @@ icons=$(xprop -id "$window" _NET_WM_ICON)
 for size in 16 32 64; do
     grep -qF "Icon ($size x $size)" <<<"$icons" || fail "the window has no $size x $size icon"
 done
+expect_printed "window icons none"
 
 # The drawing reached the screen, at its place and sharp: the image's frame pixel
 # covers exactly `scale` screen pixels, and the fill starts right after it.
@@ -169,6 +170,16 @@ if [ "$scale" = 1 ]; then
         [ "$(answers)" -gt "$answered" ] || fail "the Open dialog could not be closed for another attempt"
     done
 fi
+
+# Icons of its own replace the class's on the window; taken away, the class's
+# icon shows again.
+icons_are() { [ "$(xprop -id "$window" _NET_WM_ICON)" "$1" "$icons" ]; }
+xdotool mousemove "$canvas_x" "$canvas_y" key w
+expect_printed "window icons set"
+wait_until "the window's own icons" icons_are !=
+xdotool key w
+expect_printed "window icons cleared"
+wait_until "the class's icons again" icons_are =
 
 # A dialog that focuses its control before it is shown stays off screen until
 # it is shown. The demo repaints its canvas after making it: once that shows, a

@@ -2,7 +2,8 @@
 // line of text and an image, and reacts to clicks, keys and the wheel; a right
 // click opens a popup window that holds the mouse capture, as a menu does; Ctrl+O
 // asks the host's Open dialog for a file; D makes a dialog that takes the focus
-// before it is shown, S (to the dialog) shows it. A hidden window that takes the
+// before it is shown, S (to the dialog) shows it; W sets and clears the frame's
+// own icons. A hidden window that takes the
 // focus in WM_CREATE is made at start and never shown. Every
 // message it cares about is printed on stdout, one line each, so that the smoke
 // test can follow it; run by hand it is a small window to click and type into.
@@ -176,6 +177,17 @@ LRESULT CALLBACK popupProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// W gives the frame icons of its own (WM_SETICON), W again takes them away, so
+// that the class's icon shows again.
+void toggleWindowIcons()
+{
+    HICON own = reinterpret_cast<HICON>(SendMessageW(frame, WM_GETICON, ICON_BIG, 0));
+    HICON icon = own == nullptr ? LoadIconW(nullptr, IDI_ERROR) : nullptr;
+    SendMessageW(frame, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(frame, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    say(icon != nullptr ? "window icons set" : "window icons cleared");
+}
+
 // A dialog as the dialog manager makes one: created hidden, owned by the frame,
 // its control focused before it is shown (the GTK window must stay unmapped until
 // then). Keys reach the control.
@@ -262,6 +274,8 @@ LRESULT CALLBACK canvasProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             openFile();
         if (wParam == 'D')
             makeDialog();
+        if (wParam == 'W')
+            toggleWindowIcons();
         return 0;
     case WM_KEYUP:
         say("keyup 0x%02X", static_cast<unsigned>(wParam));
@@ -346,6 +360,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand)
     }
     ShowWindow(frame, showCommand);
     UpdateWindow(frame);
+    // A window has no icons of its own until WM_SETICON; its class's show meanwhile.
+    say("window icons %s", SendMessageW(frame, WM_GETICON, ICON_BIG, 0) == 0 &&
+                                   SendMessageW(frame, WM_GETICON, ICON_SMALL, 0) == 0
+                               ? "none"
+                               : "some");
     say("ready");
 
     MSG message;

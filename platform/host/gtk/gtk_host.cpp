@@ -422,10 +422,6 @@ void GtkHost::createWindow(HWND handle, HostWindowKind kind, const RECT& screenR
     connectSignal<"notify::scale-factor", onScaleFactor>(window->window, window);
     gtk_widget_show(window->area);
     windows.emplace(handle, std::move(owned));
-    // Until WM_SETICON says otherwise, a window shows its class's icons.
-    auto classIcon = [handle](int index) { return reinterpret_cast<HICON>(GetClassLongPtrW(handle, index)); };
-    if (kind == HostWindowKind::topLevel)
-        setIcons(handle, classIcon(GCLP_HICON), classIcon(GCLP_HICONSM));
 }
 
 void GtkHost::destroyWindow(HWND handle)
