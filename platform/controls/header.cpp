@@ -6,8 +6,12 @@
 // HDN_ITEMDBLCLICKW, HDN_DIVIDERDBLCLICKW, HDN_BEGINTRACKW/HDN_TRACKW/HDN_ENDTRACKW,
 // HDN_ITEMCHANGINGW/HDN_ITEMCHANGEDW.
 // What must hold: items lie side by side from x = 0 in index order, each as wide as its
-// width (never negative); an item's image is drawn to the right of its text.
+// width (never negative); an item's image is drawn to the right of its text. A
+// notification may delete items or destroy the header: after each one a handler stops
+// once `destroyed` and checks again every index it holds.
+#include "controls/control_kit.h"
 #include "controls/control_registration.h"
+#include "controls/control_state.h"
 #include "controls/header.h"
 #include "controls/notify.h"
 
@@ -31,6 +35,7 @@ struct HeaderItem {
 
 struct Header {
     HWND window = nullptr;
+    bool destroyed = false;
     std::vector<HeaderItem> items;
     HIMAGELIST images = nullptr; // not owned
     HFONT font = nullptr;        // not owned; null means DEFAULT_GUI_FONT
@@ -51,35 +56,16 @@ constexpr COLORREF hotFace = RGB(0xD9, 0xEB, 0xF9);
 constexpr COLORREF pressedFace = RGB(0xBC, 0xDC, 0xF4);
 constexpr COLORREF dividerColour = RGB(0xE5, 0xE5, 0xE5);
 
-Header* headerOf(HWND window) { return reinterpret_cast<Header*>(GetWindowLongPtrW(window, 0)); }
-
 DWORD styleOf(const Header& header) { return static_cast<DWORD>(GetWindowLongW(header.window, GWL_STYLE)); }
-
-HFONT fontOf(const Header& header)
-{
-    return header.font != nullptr ? header.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
-
-// Selects a font into a DC for as long as it lives.
-class FontSelection {
-public:
-    FontSelection(HDC dc, HFONT font) : dc(dc), previous(SelectObject(dc, font)) {}
-    ~FontSelection() { SelectObject(dc, previous); }
-    FontSelection(const FontSelection&) = delete;
-    FontSelection& operator=(const FontSelection&) = delete;
-
-private:
-    HDC dc;
-    HGDIOBJ previous;
-};
 
 // --- geometry ------------------------------------------------------------------------
 
+// Widths reach INT_MAX through HDM_SETITEMW: positions saturate rather than overflow.
 int itemLeft(const Header& header, int index)
 {
     int left = 0;
     for (int i = 0; i < index; ++i)
-        left += header.items[static_cast<size_t>(i)].width;
+        left = saturatedSum(left, header.items[static_cast<size_t>(i)].width);
     return left;
 }
 
@@ -88,20 +74,10 @@ RECT itemRect(const Header& header, int index)
     RECT client{};
     GetClientRect(header.window, &client);
     int left = itemLeft(header, index);
-    return RECT{left, 0, left + header.items[static_cast<size_t>(index)].width, client.bottom};
+    return RECT{left, 0, saturatedSum(left, header.items[static_cast<size_t>(index)].width), client.bottom};
 }
 
-int preferredHeight(const Header& header)
-{
-    HDC dc = GetDC(header.window);
-    TEXTMETRICW metrics{};
-    {
-        FontSelection selection(dc, fontOf(header));
-        GetTextMetricsW(dc, &metrics);
-    }
-    ReleaseDC(header.window, dc);
-    return metrics.tmHeight + headerHeightPadding;
-}
+int preferredHeight(const Header& header) { return fontMetrics(header.window, header.font).tmHeight + headerHeightPadding; }
 
 bool resizable(const Header& header, int index)
 {
@@ -130,9 +106,9 @@ void hitTest(const Header& header, HDHITTESTINFO& info)
     if (info.flags != 0)
         return;
     int count = static_cast<int>(header.items.size());
-    int right = 0;
+    std::int64_t right = 0;
     int divider = -1;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && right - headerDividerReach <= point.x; ++i) {
         right += header.items[static_cast<size_t>(i)].width;
         if (point.x >= right - headerDividerReach && point.x <= right + headerDividerReach && resizable(header, i))
             divider = i;
@@ -142,8 +118,8 @@ void hitTest(const Header& header, HDHITTESTINFO& info)
         info.flags = HHT_ONDIVIDER;
         return;
     }
-    int left = 0;
-    for (int i = 0; i < count; ++i) {
+    std::int64_t left = 0;
+    for (int i = 0; i < count && left <= point.x; ++i) {
         int width = header.items[static_cast<size_t>(i)].width;
         if (point.x >= left && point.x < left + width) {
             info.iItem = i;
@@ -156,12 +132,6 @@ void hitTest(const Header& header, HDHITTESTINFO& info)
 }
 
 // --- painting --------------------------------------------------------------------------
-
-void fillSolid(HDC dc, const RECT& rect, COLORREF colour)
-{
-    SetDCBrushColor(dc, colour);
-    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-}
 
 void paintItem(const Header& header, HDC dc, int index, const RECT& rect)
 {
@@ -215,31 +185,23 @@ void paintItem(const Header& header, HDC dc, int index, const RECT& rect)
     }
 }
 
-void onPaint(Header& header)
+// Items from the left edge to the first one past the client area, then the space
+// after the last item and the bottom line.
+void paint(const Header& header, HDC dc, const RECT& area)
 {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(header.window, &paint);
-    if (dc == nullptr)
-        return;
     RECT client{};
     GetClientRect(header.window, &client);
-    {
-        FontSelection selection(dc, fontOf(header));
-        int left = 0;
-        for (int i = 0; i < static_cast<int>(header.items.size()); ++i) {
-            RECT rect{left, client.top, left + header.items[static_cast<size_t>(i)].width, client.bottom};
-            left = rect.right;
-            RECT visible{};
-            if (rect.right > rect.left && IntersectRect(&visible, &rect, &paint.rcPaint))
-                paintItem(header, dc, i, rect);
-        }
-        RECT rest{left, client.top, client.right, client.bottom};
-        if (rest.right > rest.left)
-            fillSolid(dc, rest, itemFace);
-        RECT bottom{client.left, client.bottom - 1, client.right, client.bottom};
-        fillSolid(dc, bottom, dividerColour);
+    DcState saved(dc, controlFont(header.font));
+    int left = 0;
+    for (int i = 0; i < static_cast<int>(header.items.size()) && left < client.right; ++i) {
+        RECT rect{left, client.top, saturatedSum(left, header.items[static_cast<size_t>(i)].width), client.bottom};
+        left = rect.right;
+        RECT visible{};
+        if (rect.right > rect.left && IntersectRect(&visible, &rect, &area))
+            paintItem(header, dc, i, rect);
     }
-    EndPaint(header.window, &paint);
+    fillSolid(dc, RECT{left, client.top, client.right, client.bottom}, itemFace);
+    fillSolid(dc, RECT{client.left, client.bottom - 1, client.right, client.bottom}, dividerColour);
 }
 
 void invalidateItem(const Header& header, int index)
@@ -265,7 +227,7 @@ LRESULT notifyItem(Header& header, UINT code, int index, int button, HDITEMW* it
 bool applyItem(Header& header, int index, const HDITEMW& change)
 {
     HDITEMW copy = change;
-    if (notifyItem(header, HDN_ITEMCHANGINGW, index, 0, &copy) != 0)
+    if (notifyItem(header, HDN_ITEMCHANGINGW, index, 0, &copy) != 0 || header.destroyed)
         return false;
     if (index >= static_cast<int>(header.items.size()))
         return false; // the parent deleted it meanwhile
@@ -387,10 +349,10 @@ LRESULT onLayout(Header& header, HDLAYOUT* layout)
     position.hwndInsertAfter = nullptr;
     position.x = area.left;
     position.y = area.top;
-    position.cx = area.right - area.left;
+    position.cx = std::max(0, saturatedDifference(area.right, area.left));
     position.cy = height;
     position.flags = SWP_NOZORDER | SWP_NOACTIVATE;
-    area.top += height;
+    area.top = saturatedSum(area.top, height);
     return TRUE;
 }
 
@@ -410,13 +372,14 @@ void setHot(Header& header, int index)
 void onMouseMove(Header& header, POINT point)
 {
     if (header.tracked >= 0) {
-        int width = std::max(0, header.trackStartWidth + point.x - header.trackStartX);
+        int width = std::max(0, saturated(static_cast<std::int64_t>(header.trackStartWidth) + point.x -
+                                          header.trackStartX));
         if (width == header.trackWidth)
             return;
         HDITEMW item{};
         item.mask = HDI_WIDTH;
         item.cxy = width;
-        if (notifyItem(header, HDN_TRACKW, header.tracked, 0, &item) != 0)
+        if (notifyItem(header, HDN_TRACKW, header.tracked, 0, &item) != 0 || header.destroyed || header.tracked < 0)
             return;
         header.trackWidth = width;
         if (styleOf(header) & HDS_FULLDRAG)
@@ -456,7 +419,7 @@ void onButtonDown(Header& header, POINT point, bool doubleClick)
         HDITEMW item{};
         item.mask = HDI_WIDTH;
         item.cxy = header.items[static_cast<size_t>(hit.iItem)].width;
-        if (notifyItem(header, HDN_BEGINTRACKW, hit.iItem, 0, &item) != 0)
+        if (notifyItem(header, HDN_BEGINTRACKW, hit.iItem, 0, &item) != 0 || header.destroyed)
             return;
         if (hit.iItem >= static_cast<int>(header.items.size()))
             return;
@@ -471,7 +434,7 @@ void onButtonDown(Header& header, POINT point, bool doubleClick)
         return;
     if (doubleClick)
         notifyItem(header, HDN_ITEMDBLCLICKW, hit.iItem, 0, nullptr);
-    if (!IsWindow(header.window) || hit.iItem >= static_cast<int>(header.items.size()))
+    if (header.destroyed || hit.iItem >= static_cast<int>(header.items.size()))
         return;
     header.pressed = hit.iItem;
     header.pressedInside = true;
@@ -494,7 +457,7 @@ void endPointerAction(Header& header, bool commit)
         item.mask = HDI_WIDTH;
         item.cxy = width;
         notifyItem(header, HDN_ENDTRACKW, index, 0, &item);
-        if (IsWindow(header.window) && index < static_cast<int>(header.items.size()) &&
+        if (!header.destroyed && index < static_cast<int>(header.items.size()) &&
             header.items[static_cast<size_t>(index)].width != width)
             setItemWidth(header, index, width);
         return;
@@ -528,97 +491,82 @@ bool onSetCursor(Header& header)
 
 // --- window procedure --------------------------------------------------------------------------
 
-LRESULT onCreate(HWND window)
+LRESULT dispatch(Header& header, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* header = new Header;
-    header->window = window;
-    SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(header));
-    return 0;
-}
-
-LRESULT CALLBACK headerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE)
-        onCreate(window);
-    Header* header = headerOf(window);
-    if (header == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
+    HWND window = header.window;
     switch (message) {
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(window, 0, 0);
-        delete header;
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_PAINT:
-        onPaint(*header);
-        return 0;
+    case WM_PRINTCLIENT:
+        return paintOrPrint(window, message == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wParam) : nullptr,
+                            [&](HDC dc, const RECT& area) { paint(header, dc, area); });
     case WM_ERASEBKGND:
         return 1;
     case WM_SETFONT:
-        header->font = reinterpret_cast<HFONT>(wParam);
+        header.font = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(lParam))
             InvalidateRect(window, nullptr, TRUE);
         return 0;
     case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(header->font);
+        return reinterpret_cast<LRESULT>(header.font);
     case WM_MOUSEMOVE:
-        onMouseMove(*header, pointOf(lParam));
+        onMouseMove(header, pointOf(lParam));
         return 0;
     case WM_MOUSELEAVE:
-        header->trackingLeave = false;
-        setHot(*header, -1);
+        header.trackingLeave = false;
+        setHot(header, -1);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        onButtonDown(*header, pointOf(lParam), message == WM_LBUTTONDBLCLK);
+        onButtonDown(header, pointOf(lParam), message == WM_LBUTTONDBLCLK);
         return 0;
     case WM_LBUTTONUP:
-        endPointerAction(*header, true);
+        endPointerAction(header, true);
         return 0;
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != window)
-            endPointerAction(*header, false);
+            endPointerAction(header, false);
         return 0;
     case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(wParam) == window && LOWORD(lParam) == HTCLIENT && onSetCursor(*header))
+        if (reinterpret_cast<HWND>(wParam) == window && LOWORD(lParam) == HTCLIENT && onSetCursor(header))
             return TRUE;
         return DefWindowProcW(window, message, wParam, lParam);
     case HDM_GETITEMCOUNT:
-        return static_cast<LRESULT>(header->items.size());
+        return static_cast<LRESULT>(header.items.size());
     case HDM_INSERTITEMW:
-        return onInsertItem(*header, wParam, reinterpret_cast<const HDITEMW*>(lParam));
+        return onInsertItem(header, wParam, reinterpret_cast<const HDITEMW*>(lParam));
     case HDM_DELETEITEM:
-        return onDeleteItem(*header, wParam);
+        return onDeleteItem(header, wParam);
     case HDM_GETITEMW:
-        return onGetItem(*header, wParam, reinterpret_cast<HDITEMW*>(lParam));
+        return onGetItem(header, wParam, reinterpret_cast<HDITEMW*>(lParam));
     case HDM_SETITEMW:
-        return onSetItem(*header, wParam, reinterpret_cast<const HDITEMW*>(lParam));
+        return onSetItem(header, wParam, reinterpret_cast<const HDITEMW*>(lParam));
     case HDM_LAYOUT:
-        return onLayout(*header, reinterpret_cast<HDLAYOUT*>(lParam));
+        return onLayout(header, reinterpret_cast<HDLAYOUT*>(lParam));
     case HDM_HITTEST: {
         auto* info = reinterpret_cast<HDHITTESTINFO*>(lParam);
         if (info == nullptr)
             return -1;
-        hitTest(*header, *info);
+        hitTest(header, *info);
         return info->iItem;
     }
     case HDM_GETITEMRECT: {
         int index = static_cast<int>(static_cast<INT_PTR>(wParam));
         auto* rect = reinterpret_cast<RECT*>(lParam);
-        if (rect == nullptr || index < 0 || index >= static_cast<int>(header->items.size()))
+        if (rect == nullptr || index < 0 || index >= static_cast<int>(header.items.size()))
             return FALSE;
-        *rect = itemRect(*header, index);
+        *rect = itemRect(header, index);
         return TRUE;
     }
     case HDM_SETIMAGELIST: {
         if (wParam != HDSIL_NORMAL)
             return 0;
-        HIMAGELIST previous = header->images;
-        header->images = reinterpret_cast<HIMAGELIST>(lParam);
+        HIMAGELIST previous = header.images;
+        header.images = reinterpret_cast<HIMAGELIST>(lParam);
         InvalidateRect(window, nullptr, FALSE);
         return reinterpret_cast<LRESULT>(previous);
     }
     case HDM_GETIMAGELIST:
-        return wParam == HDSIL_NORMAL ? reinterpret_cast<LRESULT>(header->images) : 0;
+        return wParam == HDSIL_NORMAL ? reinterpret_cast<LRESULT>(header.images) : 0;
     case HDM_ORDERTOINDEX:
         return static_cast<LRESULT>(wParam);
     default:
@@ -626,22 +574,13 @@ LRESULT CALLBACK headerProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     }
 }
 
+LRESULT CALLBACK headerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return stateProcedure<Header>(window, message, wParam, lParam, dispatch);
+}
+
 } // namespace
 
-void registerHeaderClass()
-{
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof(existing);
-    if (GetClassInfoExW(nullptr, WC_HEADERW, &existing))
-        return;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    windowClass.lpfnWndProc = headerProcedure;
-    windowClass.cbWndExtra = sizeof(Header*);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = WC_HEADERW;
-    RegisterClassExW(&windowClass);
-}
+void registerHeaderClass() { registerControlClass({WC_HEADERW, headerProcedure}); }
 
 } // namespace platform::controls

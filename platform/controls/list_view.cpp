@@ -15,7 +15,9 @@
 // inside what the scroll bars allow; no item text is kept.
 #include "controls/list_view.h"
 
+#include "controls/control_kit.h"
 #include "controls/control_registration.h"
+#include "controls/control_state.h"
 #include "controls/header.h"
 #include "controls/notify.h"
 
@@ -154,8 +156,12 @@ LRESULT onSetColumn(ListView& list, WPARAM wParam, const LVCOLUMNW* source)
         item.mask |= HDI_TEXT;
         item.pszText = source->pszText;
     }
+    // The header tells its changes through this list to the parent, which may answer
+    // by deleting columns or destroying the list.
     if (item.mask != 0)
         SendMessageW(list.header, HDM_SETITEMW, wParam, reinterpret_cast<LPARAM>(&item));
+    if (list.destroyed)
+        return FALSE;
     refreshColumnWidth(list, column);
     columnsChanged(list);
     return TRUE;
@@ -170,7 +176,7 @@ int headingWidth(ListView& list, int column)
     int length = 0;
     while (text[static_cast<size_t>(length)] != 0)
         ++length;
-    int width = stringWidth(list, text.data(), length) + 2 * headerTextMargin;
+    int width = saturatedSum(stringWidth(list, text.data(), length), 2 * headerTextMargin);
     auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(list.header, HDM_GETIMAGELIST, HDSIL_NORMAL, 0));
     HDITEMW item{};
     item.mask = HDI_IMAGE;
@@ -178,7 +184,7 @@ int headingWidth(ListView& list, int column)
     int imageWidth = 0;
     int imageHeight = 0;
     if (images != nullptr && item.iImage >= 0 && ImageList_GetIconSize(images, &imageWidth, &imageHeight))
-        width += imageWidth + (length > 0 ? headerImageGap : 0);
+        width = saturatedSum(width, saturatedSum(imageWidth, length > 0 ? headerImageGap : 0));
     return width;
 }
 
@@ -187,12 +193,12 @@ int contentWidth(ListView& list, int column)
 {
     int widest = 0;
     int last = std::min(list.itemCount - 1, list.topIndex + std::max(1, rowsPerPage(list)));
-    for (int item = list.topIndex; item <= last; ++item) {
+    for (int item = list.topIndex; item <= last && !list.destroyed; ++item) {
         int length = 0;
         const WCHAR* text = requestCellText(list, item, column, &length);
         widest = std::max(widest, stringWidth(list, text, length));
     }
-    return widest + 2 * cellTextMargin;
+    return saturatedSum(widest, 2 * cellTextMargin);
 }
 
 LRESULT onSetColumnWidth(ListView& list, WPARAM wParam, LPARAM lParam)
@@ -206,10 +212,12 @@ LRESULT onSetColumnWidth(ListView& list, WPARAM wParam, LPARAM lParam)
         width = headingWidth(list, column);
         if (column == static_cast<int>(list.columns.size()) - 1) {
             int others = totalColumnWidth(list) - list.columns[static_cast<size_t>(column)].width;
-            width = std::max<int>(width, clientRect(list).right - others);
+            width = std::max<int>(width, saturatedDifference(clientRect(list).right, others));
         }
     } else if (width == LVSCW_AUTOSIZE) {
         width = contentWidth(list, column);
+        if (list.destroyed)
+            return FALSE;
     } else if (width < 0) {
         width = 0;
     }
@@ -217,6 +225,8 @@ LRESULT onSetColumnWidth(ListView& list, WPARAM wParam, LPARAM lParam)
     item.mask = HDI_WIDTH;
     item.cxy = width;
     SendMessageW(list.header, HDM_SETITEMW, wParam, reinterpret_cast<LPARAM>(&item));
+    if (list.destroyed)
+        return FALSE;
     refreshColumnWidth(list, column);
     columnsChanged(list);
     return TRUE;
@@ -323,7 +333,7 @@ LRESULT onHeaderNotify(ListView& list, WPARAM wParam, NMHDR* header)
         return 0;
     auto* notification = reinterpret_cast<NMHEADERW*>(header);
     LRESULT answer = forwardToParent(list, wParam, header);
-    if (!IsWindow(list.window))
+    if (list.destroyed)
         return answer;
     switch (header->code) {
     case HDN_ITEMCHANGEDW:
@@ -510,69 +520,59 @@ LRESULT listMessage(ListView& list, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-LRESULT CALLBACK listViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT dispatch(ListView& list, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        auto* created = new ListView;
-        created->window = window;
-        SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(created));
-    }
-    ListView* list = listViewOf(window);
-    if (list == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
+    HWND window = list.window;
     if (message >= LVM_FIRST && message < LVM_FIRST + 0x100)
-        return listMessage(*list, message, wParam, lParam);
+        return listMessage(list, message, wParam, lParam);
     switch (message) {
     case WM_CREATE:
-        onCreate(*list, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+        onCreate(list, reinterpret_cast<const CREATESTRUCTW*>(lParam));
         return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(window, 0, 0);
-        delete list;
-        return DefWindowProcW(window, message, wParam, lParam);
     case WM_SIZE:
-        layoutHeader(*list);
-        updateScrollBars(*list);
+        layoutHeader(list);
+        updateScrollBars(list);
         InvalidateRect(window, nullptr, TRUE);
         return 0;
     case WM_STYLECHANGED:
-        layoutHeader(*list);
-        updateScrollBars(*list);
+        layoutHeader(list);
+        updateScrollBars(list);
         InvalidateRect(window, nullptr, TRUE);
         return 0;
     case WM_PAINT:
-        onPaint(*list);
-        return 0;
+        return onPaint(list, nullptr);
+    case WM_PRINTCLIENT:
+        return onPaint(list, reinterpret_cast<HDC>(wParam));
     case WM_ERASEBKGND:
         return 1; // WM_PAINT fills every pixel
     case WM_SETFONT:
-        onSetFont(*list, wParam, lParam);
+        onSetFont(list, wParam, lParam);
         return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(list->font);
-    case WM_NOTIFY: return onHeaderNotify(*list, wParam, reinterpret_cast<NMHDR*>(lParam));
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(list.font);
+    case WM_NOTIFY: return onHeaderNotify(list, wParam, reinterpret_cast<NMHDR*>(lParam));
     case WM_VSCROLL:
-    case WM_HSCROLL: return onScroll(*list, message, wParam);
+    case WM_HSCROLL: return onScroll(list, message, wParam);
     case WM_MOUSEWHEEL:
-        onMouseWheel(*list, wParam);
+        onMouseWheel(list, wParam);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-        onButtonDown(*list, message, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        onButtonDown(list, message, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-        onButtonUp(*list, message, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        onButtonUp(list, message, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_KEYDOWN:
-        onKeyDown(*list, static_cast<UINT>(wParam), lParam);
+        onKeyDown(list, static_cast<UINT>(wParam), lParam);
         return 0;
     case WM_SETFOCUS:
-        onFocusChange(*list, true);
+        onFocusChange(list, true);
         return 0;
     case WM_KILLFOCUS:
-        onFocusChange(*list, false);
+        onFocusChange(list, false);
         return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ENABLE:
@@ -580,6 +580,11 @@ LRESULT CALLBACK listViewProcedure(HWND window, UINT message, WPARAM wParam, LPA
         return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK listViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return stateProcedure<ListView>(window, message, wParam, lParam, dispatch);
 }
 
 } // namespace
@@ -590,18 +595,7 @@ namespace platform::controls {
 void registerListViewClass()
 {
     registerHeaderClass();
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof(existing);
-    if (GetClassInfoExW(nullptr, WC_LISTVIEWW, &existing))
-        return;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    windowClass.lpfnWndProc = listview::listViewProcedure;
-    windowClass.cbWndExtra = sizeof(listview::ListView*);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = WC_LISTVIEWW;
-    RegisterClassExW(&windowClass);
+    registerControlClass({WC_LISTVIEWW, listview::listViewProcedure});
 }
 
 } // namespace platform::controls

@@ -59,6 +59,7 @@ constexpr int cellTextMargin = 6;
 
 struct ListView {
     HWND window = nullptr;
+    bool destroyed = false; // the window is gone; a handler still running stops at its next check
     HWND header = nullptr;
     DWORD extendedStyle = 0;
     HFONT font = nullptr; // not owned
@@ -94,7 +95,6 @@ struct ListView {
     NMITEMACTIVATE pressInfo{};   // what the press hit, sent with NM_CLICK/NM_RCLICK
 };
 
-ListView* listViewOf(HWND window);
 DWORD styleOf(const ListView& list);
 
 // --- geometry (list_view_geometry.cpp) ---
@@ -117,7 +117,8 @@ void headingText(const ListView& list, int column, WCHAR* text, int units);
 int stringWidth(const ListView& list, const WCHAR* text, int length);
 
 // --- painting (list_view_paint.cpp) ---
-void onPaint(ListView& list);
+// WM_PAINT (given null) and WM_PRINTCLIENT.
+LRESULT onPaint(ListView& list, HDC given);
 // Asks the parent for a cell's text; the result lies in list.cellText, terminated.
 const WCHAR* requestCellText(ListView& list, int item, int column, int* length);
 void invalidateItem(ListView& list, int item);

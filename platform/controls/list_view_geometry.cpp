@@ -3,12 +3,12 @@
 // place and the scroll bars (vertical in rows, horizontal in pixels).
 #include "controls/list_view.h"
 
+#include "controls/control_kit.h"
+
 #include <algorithm>
 #include <climits>
 
 namespace platform::controls::listview {
-
-ListView* listViewOf(HWND window) { return reinterpret_cast<ListView*>(GetWindowLongPtrW(window, 0)); }
 
 DWORD styleOf(const ListView& list) { return static_cast<DWORD>(GetWindowLongW(list.window, GWL_STYLE)); }
 
@@ -117,12 +117,7 @@ int stringWidth(const ListView& list, const WCHAR* text, int length)
 
 void updateMetrics(ListView& list)
 {
-    HDC dc = GetDC(list.window);
-    HGDIOBJ previous = SelectObject(dc, list.font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(list.window, dc);
+    TEXTMETRICW metrics = fontMetrics(list.window, list.font);
     list.lineHeight = std::max<LONG>(1, metrics.tmHeight);
     list.rowHeight = list.lineHeight + 4;
 }

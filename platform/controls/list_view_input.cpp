@@ -7,6 +7,7 @@
 // mark are -1 or below itemCount; no operation walks the items one by one.
 #include "controls/list_view.h"
 
+#include "controls/control_kit.h"
 #include "controls/notify.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ void changeSelection(ListView& list, const SelectionRanges& next)
         notifyItemChanged(list, -1, 0, LVIS_SELECTED);
     }
     for (const SelectionRanges::Range& range : added) {
-        if (!IsWindow(list.window))
+        if (list.destroyed)
             return;
         if (range.first == range.last)
             notifyItemChanged(list, range.first, stateOf(list, range.first), stateOf(list, range.first) & ~LVIS_SELECTED);
@@ -118,8 +119,12 @@ void moveTo(ListView& list, int target, bool control, bool shift)
         replaceSelection(list, target, target);
         list.mark = target;
     }
+    // The parent, told of the selection, may have destroyed the list or shrunk it.
+    if (list.destroyed || target >= list.itemCount)
+        return;
     setFocusedItem(list, target);
-    ensureVisible(list, target, false);
+    if (!list.destroyed)
+        ensureVisible(list, target, false);
 }
 
 NMITEMACTIVATE activation(const ListView& list, POINT point, WPARAM keys)
@@ -169,7 +174,7 @@ void setFocusedItem(ListView& list, int item)
     invalidateItem(list, item);
     if (previous >= 0)
         notifyItemChanged(list, previous, stateOf(list, previous), stateOf(list, previous) | LVIS_FOCUSED);
-    if (item >= 0 && IsWindow(list.window))
+    if (item >= 0 && !list.destroyed && item == list.focused)
         notifyItemChanged(list, item, stateOf(list, item), stateOf(list, item) & ~LVIS_FOCUSED);
 }
 
@@ -187,6 +192,8 @@ bool setItemState(ListView& list, int item, UINT state, UINT mask)
                 list.selection = next;
                 InvalidateRect(list.window, nullptr, FALSE);
                 notifyItemChanged(list, -1, select ? LVIS_SELECTED : 0, select ? 0 : LVIS_SELECTED);
+                if (list.destroyed)
+                    return true;
             }
         }
         // Every item can lose the focus, none can gain it.
@@ -201,6 +208,8 @@ bool setItemState(ListView& list, int item, UINT state, UINT mask)
         } else if (select != list.selection.contains(item)) {
             toggleItem(list, item);
         }
+        if (list.destroyed || item >= list.itemCount)
+            return true;
     }
     if (mask & LVIS_FOCUSED) {
         if (state & LVIS_FOCUSED)
@@ -332,8 +341,8 @@ void onMouseWheel(ListView& list, WPARAM wParam)
 void onButtonDown(ListView& list, UINT message, WPARAM keys, POINT point)
 {
     if (GetFocus() != list.window)
-        SetFocus(list.window);
-    if (!IsWindow(list.window))
+        SetFocus(list.window); // NM_SETFOCUS: the parent may destroy the list
+    if (list.destroyed)
         return;
     bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
     bool control = (keys & MK_CONTROL) != 0;
@@ -345,22 +354,25 @@ void onButtonDown(ListView& list, UINT message, WPARAM keys, POINT point)
                 replaceSelection(list, -1, -1);
         } else if (control && !shift && !singleSelection(list)) {
             toggleItem(list, item);
+            if (list.destroyed || item >= list.itemCount)
+                return;
             list.mark = item;
             setFocusedItem(list, item);
-            ensureVisible(list, item, false);
+            if (!list.destroyed)
+                ensureVisible(list, item, false);
         } else {
             moveTo(list, item, control, shift);
         }
     } else if (item >= 0 && !list.selection.contains(item)) {
         moveTo(list, item, false, false);
     }
-    if (!IsWindow(list.window))
+    if (list.destroyed)
         return;
     NMITEMACTIVATE info = activation(list, point, keys);
     if (message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK) {
         list.leftPressed = list.rightPressed = false;
         notifyParent(list.window, info, static_cast<int>(message == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_RDBLCLK));
-        if (message == WM_LBUTTONDBLCLK && item >= 0 && IsWindow(list.window))
+        if (message == WM_LBUTTONDBLCLK && item >= 0 && !list.destroyed)
             notifyParent(list.window, info, static_cast<int>(LVN_ITEMACTIVATE));
         return;
     }
@@ -387,11 +399,11 @@ void onKeyDown(ListView& list, UINT virtualKey, LPARAM)
     key.wVKey = static_cast<WORD>(virtualKey);
     key.flags = 0;
     notifyParent(list.window, key, static_cast<int>(LVN_KEYDOWN));
-    if (!IsWindow(list.window))
+    if (list.destroyed)
         return;
     if (virtualKey == VK_LEFT || virtualKey == VK_RIGHT) {
         int step = std::max(1, list.lineHeight);
-        scrollToX(list, list.scrollX + (virtualKey == VK_LEFT ? -step : step));
+        scrollToX(list, saturatedSum(list.scrollX, virtualKey == VK_LEFT ? -step : step));
         return;
     }
     if (list.itemCount == 0)

@@ -4,9 +4,11 @@
 // and LVN_GETDISPINFOW -> draw -> post-paint stages when asked. A row without per-cell
 // notifications fills its backgrounds first, one fill per run of like cells.
 // What must hold: only cells inside the update area are asked for; the text buffer the
-// parent fills is read only up to its size, and always read terminated.
+// parent fills is read only up to its size, and always read terminated; once a parent
+// destroys the list in any of these notifications, painting sends nothing more.
 #include "controls/list_view.h"
 
+#include "controls/control_kit.h"
 #include "controls/notify.h"
 
 #include <algorithm>
@@ -18,14 +20,6 @@ namespace {
 constexpr COLORREF gridColour = RGB(0xF0, 0xF0, 0xF0);
 // The selection of a list without the focus, shown with LVS_SHOWSELALWAYS.
 constexpr COLORREF inactiveSelection = RGB(0xCD, 0xDA, 0xEA);
-
-void fillSolid(HDC dc, const RECT& rect, COLORREF colour)
-{
-    if (rect.right <= rect.left || rect.bottom <= rect.top)
-        return;
-    SetDCBrushColor(dc, colour);
-    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-}
 
 bool intersects(const RECT& a, const RECT& b)
 {
@@ -68,7 +62,7 @@ void paintCellText(ListView& list, HDC dc, int item, int column, const RECT& cel
 {
     int length = 0;
     const WCHAR* value = requestCellText(list, item, column, &length);
-    if (length == 0)
+    if (length == 0 || list.destroyed)
         return;
     RECT textRect{cell.left + cellTextMargin, cell.top, cell.right - cellTextMargin, cell.bottom};
     if (textRect.right <= textRect.left)
@@ -118,11 +112,12 @@ void paintPlainCells(ListView& list, HDC dc, int item, const RECT& update, const
             first = last + 1;
         }
         // A parent may delete columns while it answers; cells past the end are gone.
-        for (std::size_t i = 0; i < count && cells[i].column < static_cast<int>(list.columns.size()); ++i)
+        for (std::size_t i = 0; i < count && !list.destroyed && cells[i].column < static_cast<int>(list.columns.size());
+             ++i)
             paintCellText(list, dc, item, cells[i].column, cells[i].rect, cells[i].look.text);
         count = 0;
     };
-    for (int column = 0; column < static_cast<int>(list.columns.size()); ++column) {
+    for (int column = 0; column < static_cast<int>(list.columns.size()) && !list.destroyed; ++column) {
         RECT rect = cellRect(list, item, column);
         if (rect.right <= rect.left || !intersects(rect, update))
             continue;
@@ -137,7 +132,7 @@ void paintPlainCells(ListView& list, HDC dc, int item, const RECT& update, const
 void paintCustomDrawnCells(ListView& list, HDC dc, int item, const RECT& update, NMLVCUSTOMDRAW& draw,
                            const RowColours& rowColours, bool selectionShown, bool fullRow)
 {
-    for (int column = 0; column < static_cast<int>(list.columns.size()); ++column) {
+    for (int column = 0; column < static_cast<int>(list.columns.size()) && !list.destroyed; ++column) {
         RECT cell = cellRect(list, item, column);
         if (cell.right <= cell.left || !intersects(cell, update))
             continue;
@@ -146,13 +141,17 @@ void paintCustomDrawnCells(ListView& list, HDC dc, int item, const RECT& update,
         draw.clrText = rowColours.text;
         draw.clrTextBk = rowColours.background;
         LRESULT cellAnswer = customDraw(list, draw, CDDS_ITEMPREPAINT | CDDS_SUBITEM);
+        if (list.destroyed)
+            return;
+        if (column >= static_cast<int>(list.columns.size()))
+            break; // the parent deleted columns while it answered
         if (cellAnswer & CDRF_SKIPDEFAULT)
             continue;
         if (!(cellAnswer & CDRF_NEWFONT))
             SelectObject(dc, list.font);
         RowColours colours{resolve(draw.clrText, rowColours.text), resolve(draw.clrTextBk, rowColours.background)};
         paintCell(list, dc, item, column, cell, colours, selectionShown && (fullRow || column == 0));
-        if (cellAnswer & CDRF_NOTIFYPOSTPAINT) {
+        if ((cellAnswer & CDRF_NOTIFYPOSTPAINT) && !list.destroyed) {
             draw.nmcd.rc = cell;
             draw.iSubItem = column;
             customDraw(list, draw, CDDS_ITEMPOSTPAINT | CDDS_SUBITEM);
@@ -174,9 +173,11 @@ void paintRow(ListView& list, HDC dc, int item, bool notifyItem, const RECT& upd
     draw.dwItemType = LVCDI_ITEM;
     draw.clrFace = CLR_DEFAULT;
     LRESULT itemAnswer = CDRF_DODEFAULT;
-    int saved = SaveDC(dc);
+    DcState saved(dc);
     if (notifyItem) {
         itemAnswer = customDraw(list, draw, CDDS_ITEMPREPAINT);
+        if (list.destroyed)
+            return;
         if (!(itemAnswer & CDRF_NEWFONT))
             SelectObject(dc, list.font);
     }
@@ -190,6 +191,8 @@ void paintRow(ListView& list, HDC dc, int item, bool notifyItem, const RECT& upd
             paintCustomDrawnCells(list, dc, item, update, draw, rowColours, selectionShown, fullRow);
         else
             paintPlainCells(list, dc, item, update, rowColours, selectionShown, fullRow);
+        if (list.destroyed)
+            return;
         if (item == list.focused && list.hasFocus && !list.columns.empty()) {
             RECT focus = fullRow ? row : cellRect(list, item, 0);
             if (list.extendedStyle & LVS_EX_GRIDLINES)
@@ -202,7 +205,6 @@ void paintRow(ListView& list, HDC dc, int item, bool notifyItem, const RECT& upd
         draw.iSubItem = 0;
         customDraw(list, draw, CDDS_ITEMPOSTPAINT);
     }
-    RestoreDC(dc, saved);
 }
 
 // Lines under every row slot and right of every column, over the whole client area.
@@ -278,58 +280,69 @@ void invalidateItem(ListView& list, int item)
     InvalidateRect(list.window, &row, FALSE);
 }
 
-void onPaint(ListView& list)
+namespace {
+
+// The rows that meet `update`: first and last, or -1 each for none.
+std::pair<int, int> rowsMeeting(const ListView& list, const RECT& update)
 {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(list.window, &paint);
-    if (dc == nullptr)
-        return;
+    if (update.bottom <= list.headerHeight || list.itemCount <= 0)
+        return {-1, -1};
+    int top = std::max<int>(update.top, list.headerHeight) - list.headerHeight;
+    int bottom = update.bottom - 1 - list.headerHeight;
+    int first = saturatedSum(list.topIndex, top / list.rowHeight);
+    int last = std::min(list.itemCount - 1, saturatedSum(list.topIndex, bottom / list.rowHeight));
+    if (first > last)
+        return {-1, -1};
+    return {first, last};
+}
+
+void paint(ListView& list, HDC dc, const RECT& area)
+{
     RECT client = clientRect(list);
     RECT update{};
-    IntersectRect(&update, &paint.rcPaint, &client);
-    int saved = SaveDC(dc);
-    SelectObject(dc, list.font);
+    IntersectRect(&update, &area, &client);
+    DcState saved(dc, list.font);
     fillSolid(dc, update, resolvedBackground(list));
 
-    int first = -1;
-    int last = -1;
-    if (update.bottom > list.headerHeight && list.itemCount > 0) {
-        int top = std::max<int>(update.top, list.headerHeight) - list.headerHeight;
-        int bottom = update.bottom - 1 - list.headerHeight;
-        first = list.topIndex + top / list.rowHeight;
-        last = std::min<std::int64_t>(list.itemCount - 1, static_cast<std::int64_t>(list.topIndex) + bottom / list.rowHeight);
-        if (first > last)
-            first = last = -1;
-    }
+    auto [first, last] = rowsMeeting(list, update);
     if (first >= 0) {
         NMLVCACHEHINT hint{};
         hint.iFrom = first;
         hint.iTo = last;
         notifyParent(list.window, hint, static_cast<int>(LVN_ODCACHEHINT));
+        if (list.destroyed)
+            return;
     }
-    if (IsWindow(list.window) && listViewOf(list.window) == &list) {
-        NMLVCUSTOMDRAW draw{};
-        draw.nmcd.hdc = dc;
+    NMLVCUSTOMDRAW draw{};
+    draw.nmcd.hdc = dc;
+    draw.nmcd.rc = client;
+    draw.clrText = resolvedTextColour(list);
+    draw.clrTextBk = resolve(list.textBackground, resolvedBackground(list));
+    draw.dwItemType = LVCDI_ITEM;
+    draw.clrFace = CLR_DEFAULT;
+    LRESULT answer = customDraw(list, draw, CDDS_PREPAINT);
+    if (list.destroyed)
+        return;
+    SelectObject(dc, list.font);
+    if (!(answer & CDRF_SKIPDEFAULT)) {
+        for (int item = first; first >= 0 && item <= last && !list.destroyed; ++item)
+            paintRow(list, dc, item, (answer & CDRF_NOTIFYITEMDRAW) != 0, update);
+        if (list.destroyed)
+            return;
+        if (list.extendedStyle & LVS_EX_GRIDLINES)
+            paintGridLines(list, dc, client);
+    }
+    if (answer & CDRF_NOTIFYPOSTPAINT) {
         draw.nmcd.rc = client;
-        draw.clrText = resolvedTextColour(list);
-        draw.clrTextBk = resolve(list.textBackground, resolvedBackground(list));
-        draw.dwItemType = LVCDI_ITEM;
-        draw.clrFace = CLR_DEFAULT;
-        LRESULT answer = customDraw(list, draw, CDDS_PREPAINT);
-        SelectObject(dc, list.font);
-        if (!(answer & CDRF_SKIPDEFAULT)) {
-            for (int item = first; first >= 0 && item <= last; ++item)
-                paintRow(list, dc, item, (answer & CDRF_NOTIFYITEMDRAW) != 0, update);
-            if (list.extendedStyle & LVS_EX_GRIDLINES)
-                paintGridLines(list, dc, client);
-        }
-        if (answer & CDRF_NOTIFYPOSTPAINT) {
-            draw.nmcd.rc = client;
-            customDraw(list, draw, CDDS_POSTPAINT);
-        }
+        customDraw(list, draw, CDDS_POSTPAINT);
     }
-    RestoreDC(dc, saved);
-    EndPaint(list.window, &paint);
+}
+
+} // namespace
+
+LRESULT onPaint(ListView& list, HDC given)
+{
+    return paintOrPrint(list.window, given, [&](HDC dc, const RECT& area) { paint(list, dc, area); });
 }
 
 } // namespace platform::controls::listview

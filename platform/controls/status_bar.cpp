@@ -13,6 +13,7 @@
 // drag sizes the top-level window from where the drag began, never below its minimum.
 #include "commctrl.h"
 
+#include "controls/control_kit.h"
 #include "controls/control_registration.h"
 #include "controls/control_state.h"
 #include "controls/notify.h"
@@ -113,16 +114,7 @@ void invalidate(StatusBar& bar)
         InvalidateRect(bar.window, nullptr, TRUE);
 }
 
-void updateFontHeight(StatusBar& bar)
-{
-    HDC dc = GetDC(bar.window);
-    HGDIOBJ previous = SelectObject(dc, bar.font != nullptr ? bar.font : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(bar.window, dc);
-    bar.fontHeight = metrics.tmHeight;
-}
+void updateFontHeight(StatusBar& bar) { bar.fontHeight = fontMetrics(bar.window, bar.font).tmHeight; }
 
 void fitToParent(StatusBar& bar)
 {
@@ -227,13 +219,6 @@ LRESULT onGetParts(const StatusBar& bar, int count, int* edges)
 
 // --- painting ---------------------------------------------------------------------
 
-void fillSolid(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
 void drawPartText(HDC dc, const Part& part, const RECT& rect)
 {
     RECT inner{rect.left + textInset, rect.top, rect.right - textInset, rect.bottom};
@@ -276,9 +261,8 @@ void drawGrip(HDC dc, const StatusBar& bar)
 void paint(StatusBar& bar, HDC dc)
 {
     RECT client = clientOf(bar);
-    int saved = SaveDC(dc);
+    DcState saved(dc, controlFont(bar.font));
     fillSolid(dc, client, bar.background == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : bar.background);
-    SelectObject(dc, bar.font != nullptr ? bar.font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     if (bar.simple) {
@@ -295,7 +279,6 @@ void paint(StatusBar& bar, HDC dc)
     }
     if (showsGrip(bar))
         drawGrip(dc, bar);
-    RestoreDC(dc, saved);
 }
 
 // --- the grip -----------------------------------------------------------------------
@@ -373,16 +356,7 @@ LRESULT onCreate(StatusBar& bar, const CREATESTRUCTW* create)
 
 LRESULT onPaintMessage(StatusBar& bar, HDC given)
 {
-    if (given != nullptr) {
-        paint(bar, given);
-        return 0;
-    }
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(bar.window, &ps);
-    if (dc != nullptr)
-        paint(bar, dc);
-    EndPaint(bar.window, &ps);
-    return 0;
+    return paintOrPrint(bar.window, given, [&](HDC dc, const RECT&) { paint(bar, dc); });
 }
 
 LRESULT dispatch(StatusBar& bar, UINT message, WPARAM wParam, LPARAM lParam)
@@ -520,19 +494,8 @@ namespace platform::controls {
 
 void registerStatusBarClass()
 {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof(existing);
-    if (GetClassInfoExW(nullptr, STATUSCLASSNAMEW, &existing))
-        return;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = status::statusBarProcedure;
-    windowClass.cbWndExtra = controlStateBytes;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = STATUSCLASSNAMEW;
-    RegisterClassExW(&windowClass);
+    registerControlClass(
+        {STATUSCLASSNAMEW, status::statusBarProcedure, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, COLOR_BTNFACE});
 }
 
 } // namespace platform::controls

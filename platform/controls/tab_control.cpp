@@ -14,6 +14,7 @@
 // (tab_control_paint.cpp) -> layoutOf -> tabRect for the tabs of the strip.
 #include "controls/tab_control.h"
 
+#include "controls/control_kit.h"
 #include "controls/control_registration.h"
 #include "controls/control_state.h"
 #include "controls/notify.h"
@@ -75,16 +76,7 @@ void applyFields(Tab& tab, const TCITEMW& item)
         tab.state = (tab.state & ~item.dwStateMask) | (item.dwState & item.dwStateMask);
 }
 
-void updateFontHeight(TabControl& control)
-{
-    HDC dc = GetDC(control.window);
-    HGDIOBJ previous = SelectObject(dc, control.font != nullptr ? control.font : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(control.window, dc);
-    control.fontHeight = metrics.tmHeight;
-}
+void updateFontHeight(TabControl& control) { control.fontHeight = fontMetrics(control.window, control.font).tmHeight; }
 
 void relayout(TabControl& control)
 {
@@ -352,18 +344,7 @@ LRESULT onKeyDown(TabControl& control, UINT key, LPARAM keyData)
 
 LRESULT onPaint(TabControl& control, HDC given)
 {
-    if (given != nullptr) {
-        RECT client{};
-        GetClientRect(control.window, &client);
-        paint(control, given, client);
-        return 0;
-    }
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(control.window, &ps);
-    if (dc != nullptr)
-        paint(control, dc, ps.rcPaint);
-    EndPaint(control.window, &ps);
-    return 0;
+    return paintOrPrint(control.window, given, [&](HDC dc, const RECT& area) { paint(control, dc, area); });
 }
 
 POINT pointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
@@ -550,7 +531,7 @@ int itemHeight(const TabControl& control)
 void measureTabs(TabControl& control)
 {
     HDC dc = GetDC(control.window);
-    HGDIOBJ previous = SelectObject(dc, control.font != nullptr ? control.font : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ previous = SelectObject(dc, controlFont(control.font));
     int imageWidth = 0;
     int imageHeight = 0;
     if (control.images != nullptr)
@@ -653,19 +634,8 @@ namespace platform::controls {
 
 void registerTabControlClass()
 {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof(existing);
-    if (GetClassInfoExW(nullptr, WC_TABCONTROLW, &existing))
-        return;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = tab::tabControlProcedure;
-    windowClass.cbWndExtra = controlStateBytes;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = WC_TABCONTROLW;
-    RegisterClassExW(&windowClass);
+    registerControlClass(
+        {WC_TABCONTROLW, tab::tabControlProcedure, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, COLOR_BTNFACE});
 }
 
 } // namespace platform::controls

@@ -5,6 +5,8 @@
 // What must hold: no tab is drawn over the arrows; the selected tab is drawn last.
 #include "controls/tab_control.h"
 
+#include "controls/control_kit.h"
+
 #include <algorithm>
 
 namespace platform::controls::tab {
@@ -18,20 +20,6 @@ constexpr COLORREF hotBorder = RGB(126, 180, 234);
 constexpr COLORREF arrowFace = RGB(225, 225, 225);
 constexpr COLORREF arrowBorder = RGB(173, 173, 173);
 constexpr COLORREF disabledGlyph = RGB(191, 191, 191);
-
-void fillSolid(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-void frameSolid(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
 
 // The tab's frame without the side that faces the body.
 void frameTab(HDC dc, const RECT& rect, COLORREF colour, bool bottom)
@@ -103,21 +91,10 @@ void drawArrow(HDC dc, const RECT& rect, bool pointsLeft, bool enabled, bool pre
     }
 }
 
-} // namespace
-
-void paint(TabControl& control, HDC dc, const RECT& area)
+// The tabs shown, clipped before the arrows, the selected one last.
+void drawStrip(const TabControl& control, HDC dc, const Layout& layout)
 {
-    (void)area; // BeginPaint clips to it; the strip is cheap to draw whole
-    Layout layout = layoutOf(control);
-    int saved = SaveDC(dc);
-    fillSolid(dc, layout.client, GetSysColor(COLOR_BTNFACE));
-    fillSolid(dc, layout.body, GetSysColor(COLOR_WINDOW));
-    frameSolid(dc, layout.body, borderColour);
-
-    SelectObject(dc, control.font != nullptr ? control.font : GetStockObject(DEFAULT_GUI_FONT));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    int clip = SaveDC(dc);
+    DcState clip(dc);
     IntersectClipRect(dc, 0, 0, layout.stripRight, layout.client.bottom);
     const int count = static_cast<int>(control.tabs.size());
     for (int i = control.firstVisible; i < count; ++i) {
@@ -129,15 +106,28 @@ void paint(TabControl& control, HDC dc, const RECT& area)
     if (control.selected >= control.firstVisible && control.selected < count &&
         tabRect(control, layout, control.selected).left < layout.stripRight)
         drawTab(control, dc, layout, control.selected);
-    RestoreDC(dc, clip);
+}
 
+} // namespace
+
+void paint(TabControl& control, HDC dc, const RECT& area)
+{
+    (void)area; // BeginPaint clips to it; the strip is cheap to draw whole
+    Layout layout = layoutOf(control);
+    DcState saved(dc, controlFont(control.font));
+    fillSolid(dc, layout.client, GetSysColor(COLOR_BTNFACE));
+    fillSolid(dc, layout.body, GetSysColor(COLOR_WINDOW));
+    frameSolid(dc, layout.body, borderColour);
+
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    drawStrip(control, dc, layout);
     if (layout.arrows) {
         const bool canLeft = control.firstVisible > 0;
         const bool canRight = control.firstVisible < lastFirstVisible(control, layout);
         drawArrow(dc, layout.leftArrow, true, canLeft, control.pressedArrow == 0);
         drawArrow(dc, layout.rightArrow, false, canRight, control.pressedArrow == 1);
     }
-    RestoreDC(dc, saved);
 }
 
 } // namespace platform::controls::tab

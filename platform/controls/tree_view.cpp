@@ -13,6 +13,7 @@
 // scrolling), tree_view_paint.cpp, tree_view_input.cpp (mouse and keyboard).
 #include "controls/tree_view.h"
 
+#include "controls/control_kit.h"
 #include "controls/control_registration.h"
 #include "controls/control_state.h"
 #include "controls/notify.h"
@@ -228,18 +229,7 @@ LRESULT onFocusChange(TreeView& view, bool focused)
 
 LRESULT onPaint(TreeView& view, HDC given)
 {
-    if (given != nullptr) {
-        RECT client{};
-        GetClientRect(view.window, &client);
-        paint(view, given, client);
-        return 0;
-    }
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(view.window, &ps);
-    if (dc != nullptr)
-        paint(view, dc, ps.rcPaint);
-    EndPaint(view.window, &ps);
-    return 0;
+    return paintOrPrint(view.window, given, [&](HDC dc, const RECT& area) { paint(view, dc, area); });
 }
 
 LRESULT onCreate(TreeView& view)
@@ -467,19 +457,7 @@ namespace platform::controls {
 
 void registerTreeViewClass()
 {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof(existing);
-    if (GetClassInfoExW(nullptr, WC_TREEVIEWW, &existing))
-        return;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    windowClass.lpfnWndProc = treeview::treeViewProcedure;
-    windowClass.cbWndExtra = controlStateBytes;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    windowClass.lpszClassName = WC_TREEVIEWW;
-    RegisterClassExW(&windowClass);
+    registerControlClass({WC_TREEVIEWW, treeview::treeViewProcedure, CS_DBLCLKS, COLOR_WINDOW});
 }
 
 } // namespace platform::controls

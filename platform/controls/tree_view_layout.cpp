@@ -7,6 +7,8 @@
 // so the dotted lines keep their phase from row to row.
 #include "controls/tree_view.h"
 
+#include "controls/control_kit.h"
+
 #include <algorithm>
 
 namespace platform::controls::treeview {
@@ -43,7 +45,7 @@ class Measurer {
 public:
     explicit Measurer(TreeView& view) : view(view), dc(GetDC(view.window))
     {
-        previous = SelectObject(dc, view.font != nullptr ? view.font : GetStockObject(DEFAULT_GUI_FONT));
+        previous = SelectObject(dc, controlFont(view.font));
     }
     ~Measurer()
     {
@@ -104,7 +106,7 @@ HFONT boldFontOf(TreeView& view)
 {
     if (view.boldFont == nullptr) {
         LOGFONTW font{};
-        GetObjectW(view.font != nullptr ? view.font : GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+        GetObjectW(controlFont(view.font), sizeof font, &font);
         font.lfWeight = FW_BOLD;
         view.boldFont = CreateFontIndirectW(&font);
     }
@@ -113,13 +115,7 @@ HFONT boldFontOf(TreeView& view)
 
 void updateMetrics(TreeView& view)
 {
-    HDC dc = GetDC(view.window);
-    HGDIOBJ previous = SelectObject(dc, view.font != nullptr ? view.font : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(view.window, dc);
-    view.fontHeight = metrics.tmHeight;
+    view.fontHeight = fontMetrics(view.window, view.font).tmHeight;
 
     int width = 0;
     int height = 0;

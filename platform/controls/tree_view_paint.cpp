@@ -6,19 +6,13 @@
 // the sum of its content coordinates is even, so lines join across rows and scrolling.
 #include "controls/tree_view.h"
 
+#include "controls/control_kit.h"
+
 #include <algorithm>
 
 namespace platform::controls::treeview {
 
 namespace {
-
-
-void fillSolid(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
 
 COLORREF colourOr(COLORREF chosen, int systemIndex)
 {
@@ -79,9 +73,7 @@ void drawButton(const TreeView& view, HDC dc, const Item& item, const RowGeometr
     const int centreY = g.top + view.itemHeight / 2;
     RECT box{centreX - 4, centreY - 4, centreX + 5, centreY + 5};
     fillSolid(dc, box, colourOr(view.backColour, COLOR_WINDOW));
-    HBRUSH frame = CreateSolidBrush(RGB(145, 145, 145));
-    FrameRect(dc, &box, frame);
-    DeleteObject(frame);
+    frameSolid(dc, box, RGB(145, 145, 145));
     COLORREF glyph = colourOr(view.textColour, COLOR_WINDOWTEXT);
     fillSolid(dc, RECT{centreX - 2, centreY, centreX + 3, centreY + 1}, glyph);
     if (!isExpanded(item))
@@ -125,14 +117,12 @@ void drawRow(TreeView& view, HDC dc, Item& item, const LinePainter& lines)
         text = GetSysColor(COLOR_BTNTEXT);
     }
     SetTextColor(dc, text);
-    HGDIOBJ previousFont = nullptr;
-    if (item.state & TVIS_BOLD)
-        previousFont = SelectObject(dc, boldFontOf(view));
-    RECT textRect{g.label.left + labelPadding, g.label.top, g.label.right - labelPadding, g.label.bottom};
-    DrawTextW(dc, item.text.data(), static_cast<int>(item.text.size()), &textRect,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT | DT_NOCLIP);
-    if (previousFont != nullptr)
-        SelectObject(dc, previousFont);
+    {
+        FontSelection bold(dc, (item.state & TVIS_BOLD) ? boldFontOf(view) : controlFont(view.font));
+        RECT textRect{g.label.left + labelPadding, g.label.top, g.label.right - labelPadding, g.label.bottom};
+        DrawTextW(dc, item.text.data(), static_cast<int>(item.text.size()), &textRect,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT | DT_NOCLIP);
+    }
     if (view.caret == &item && view.focused) {
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
@@ -145,9 +135,8 @@ void drawRow(TreeView& view, HDC dc, Item& item, const LinePainter& lines)
 void paint(TreeView& view, HDC dc, const RECT& area)
 {
     ensureRows(view);
-    int saved = SaveDC(dc);
+    DcState saved(dc, controlFont(view.font));
     fillSolid(dc, area, colourOr(view.backColour, COLOR_WINDOW));
-    SelectObject(dc, view.font != nullptr ? view.font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     const int height = std::max(view.itemHeight, 1);
     const int rowCount = static_cast<int>(view.rows.size());
@@ -156,7 +145,6 @@ void paint(TreeView& view, HDC dc, const RECT& area)
     LinePainter lines{dc, colourOr(view.lineColour, COLOR_BTNSHADOW), view.scrollX, view.topRow * height};
     for (int row = first; row <= last; ++row)
         drawRow(view, dc, *view.rows[static_cast<std::size_t>(row)], lines);
-    RestoreDC(dc, saved);
 }
 
 } // namespace platform::controls::treeview

@@ -283,3 +283,30 @@ TEST_F(ListViewPaint, AnEmptyListPaintsWithoutRequests)
 
 } // namespace
 } // namespace listviewtest
+
+// Used to fail: a parent destroying the list while it answered LVN_ODCACHEHINT left
+// onPaint reading the list's freed state (heap-use-after-free under the sanitizer).
+namespace listviewtest {
+namespace {
+
+TEST_F(ListViewPaint, AParentMayDestroyTheListWhileAnsweringTheCacheHint)
+{
+    createList(50);
+    insertColumn(0, u"a", 120);
+    pump();
+    auto previous = parent.answerNotify;
+    parent.answerNotify = [&](NMHDR& header) {
+        if (header.hwndFrom == list && header.code == LVN_ODCACHEHINT)
+            DestroyWindow(list);
+        return previous(header);
+    };
+    parent.clear();
+    repaintAll();
+    EXPECT_FALSE(IsWindow(list));
+    EXPECT_EQ(parent.count(static_cast<int>(LVN_ODCACHEHINT)), 1);
+    EXPECT_EQ(parent.count(static_cast<int>(NM_CUSTOMDRAW)), 0);
+    EXPECT_EQ(parent.count(static_cast<int>(LVN_GETDISPINFOW)), 0);
+}
+
+} // namespace
+} // namespace listviewtest

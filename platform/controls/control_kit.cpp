@@ -1,0 +1,63 @@
+// The control authors' kit: fills, DC state, font metrics and class registration
+// shared by every control, so that none repeats them.
+#include "controls/control_kit.h"
+
+namespace platform::controls {
+
+void fillSolid(HDC dc, const RECT& rect, COLORREF colour)
+{
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return;
+    COLORREF previous = SetDCBrushColor(dc, colour);
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(dc, previous);
+}
+
+void frameSolid(HDC dc, const RECT& rect, COLORREF colour)
+{
+    COLORREF previous = SetDCBrushColor(dc, colour);
+    FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    SetDCBrushColor(dc, previous);
+}
+
+HFONT controlFont(HFONT font) { return font != nullptr ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+DcState::DcState(HDC dc, HFONT font) : dc(dc), saved(SaveDC(dc))
+{
+    if (font != nullptr)
+        SelectObject(dc, font);
+}
+
+DcState::~DcState() { RestoreDC(dc, saved); }
+
+TEXTMETRICW fontMetrics(HWND window, HFONT font)
+{
+    TEXTMETRICW metrics{};
+    HDC dc = GetDC(window);
+    {
+        FontSelection selection(dc, controlFont(font));
+        GetTextMetricsW(dc, &metrics);
+    }
+    ReleaseDC(window, dc);
+    return metrics;
+}
+
+bool registerControlClass(const ControlClassInfo& info)
+{
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof(existing);
+    if (GetClassInfoExW(nullptr, info.name, &existing))
+        return true;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = info.style | CS_GLOBALCLASS;
+    windowClass.lpfnWndProc = info.procedure;
+    windowClass.cbWndExtra = info.extraBytes;
+    windowClass.hCursor = info.cursor != nullptr ? LoadCursorW(nullptr, info.cursor) : nullptr;
+    if (info.backgroundColour >= 0)
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(info.backgroundColour + 1));
+    windowClass.lpszClassName = info.name;
+    return RegisterClassExW(&windowClass) != 0;
+}
+
+} // namespace platform::controls
