@@ -3,6 +3,7 @@
 // activation, focus on activation, wheel and context menu passed to the parent,
 // system keys, size and move notifications after WM_WINDOWPOSCHANGED.
 #include "core/core_internal.h"
+#include "core/menu_services.h"
 
 #include "win_gdi.h"
 #include "win_resources.h"
@@ -185,7 +186,11 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         case SC_MINIMIZE: ShowWindow(handle, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(handle, SW_MAXIMIZE); break;
         case SC_RESTORE: ShowWindow(handle, SW_RESTORE); break;
-        default: break; // no menu bar, system menu or move/size loop of our own
+        case SC_KEYMENU:
+            if (platform::menuServices().keyMenu != nullptr)
+                platform::menuServices().keyMenu(handle, lParam);
+            break;
+        default: break; // no menu bar or move/size loop of our own
         }
         return 0;
     case WM_SETCURSOR: return onSetCursor(window, wParam, lParam);
@@ -213,6 +218,11 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
             return onNonClientButtonDown(window, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_CANCELMODE:
+        if (platform::menuServices().cancelMode != nullptr) {
+            platform::menuServices().cancelMode(handle);
+            if (lookupWindow(handle) == nullptr)
+                return 0;
+        }
         // A modal loop of this window (scroll-bar tracking) ends once its capture goes.
         if (GetCapture() == handle)
             ReleaseCapture();

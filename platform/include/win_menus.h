@@ -3,8 +3,14 @@
 // translation of key-down messages into WM_COMMAND.
 // What must hold: every HMENU and HACCEL is checked against its table, so a stale
 // or forged handle fails (null, FALSE, -1) and never reaches freed memory.
-// Narrower than Win32: only plain (not extended) MENU templates load; drawing menus
-// is the popup window's business, not these objects'.
+// Popup menus: TrackPopupMenuEx shows a menu as one "#32768" popup window per open
+// level and runs the menu loop (a nested message loop with MSGF_MENU filter hooks)
+// until an item is chosen or the menu is cancelled; GetSystemMenu gives a window's
+// system menu, which Alt+Space opens.
+// Narrower than Win32: only plain (not extended) MENU templates load; item bitmaps
+// (hbmpItem, MFT_BITMAP) are drawn opaque, HBMMENU_* values and MIM_* menu info are
+// not supported; menus have no scroll arrows (a popup taller than the work area is cut);
+// the system menu's Move and Size do nothing.
 #pragma once
 
 #include "win_types.h"
@@ -112,6 +118,63 @@ DWORD WINAPI CheckMenuItem(HMENU menu, UINT id, UINT check);
 BOOL WINAPI EnableMenuItem(HMENU menu, UINT id, UINT enable);
 BOOL WINAPI SetMenuDefaultItem(HMENU menu, UINT item, UINT byPosition);
 UINT WINAPI GetMenuDefaultItem(HMENU menu, UINT byPosition, UINT flags);
+
+// ---- popup menus ----
+constexpr UINT TPM_LEFTBUTTON = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_HORIZONTAL = 0x0000;
+constexpr UINT TPM_VERTICAL = 0x0040;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+constexpr UINT TPM_RECURSE = 0x0001;
+constexpr UINT TPM_HORPOSANIMATION = 0x0400;
+constexpr UINT TPM_HORNEGANIMATION = 0x0800;
+constexpr UINT TPM_VERPOSANIMATION = 0x1000;
+constexpr UINT TPM_VERNEGANIMATION = 0x2000;
+constexpr UINT TPM_NOANIMATION = 0x4000;
+
+struct TPMPARAMS {
+    UINT cbSize;
+    RECT rcExclude; // screen coordinates the popup must not cover
+};
+using LPTPMPARAMS = TPMPARAMS*;
+
+// WM_MENUCHAR answers (high word; the low word is an item position for the last two)
+constexpr WORD MNC_IGNORE = 0;
+constexpr WORD MNC_CLOSE = 1;
+constexpr WORD MNC_EXECUTE = 2;
+constexpr WORD MNC_SELECT = 3;
+
+// The popup menu window's own message: the HMENU it shows.
+constexpr UINT MN_GETHMENU = 0x01E1;
+
+constexpr DWORD ERROR_POPUP_ALREADY_ACTIVE = 1446;
+
+// Shows `menu` at (x, y) in screen coordinates, kept on the work area and off
+// params->rcExclude, and runs the menu loop until the user chooses or cancels.
+// The chosen item's WM_COMMAND (high word 0, lParam 0; WM_SYSCOMMAND for a system
+// menu) is posted to `owner` after the loop has ended; with TPM_RETURNCMD nothing is
+// posted and the result is the chosen id (0 when cancelled). TPM_NONOTIFY sends the
+// owner no WM_*MENU* notifications (owner-drawn items are still measured and drawn).
+// Only one menu is tracked at a time: another call meanwhile fails with
+// ERROR_POPUP_ALREADY_ACTIVE.
+BOOL WINAPI TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
+BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* ignored);
+// The screen rectangle of item `item` (a position) of `menu` while that menu is shown
+// by the menu being tracked; FALSE otherwise. `window` is not used.
+BOOL WINAPI GetMenuItemRect(HWND window, HMENU menu, UINT item, LPRECT rect);
+// Ends the menu being tracked, as if cancelled; FALSE when none is.
+BOOL WINAPI EndMenu();
+// The window's own copy of the system menu (Restore, Move, Size, Minimize, Maximize,
+// Close with SC_* ids), made at the first call; with `revert` the copy is dropped and
+// the result is null. Null for windows without WS_SYSMENU.
+HMENU WINAPI GetSystemMenu(HWND window, BOOL revert);
 
 // ---- accelerators ----
 constexpr BYTE FVIRTKEY = 0x01;

@@ -4,7 +4,12 @@
 // destroyed menu's handle is dead before its submenus are destroyed.
 #include "menu_objects.h"
 
+<<<<<<< HEAD
 #include "base/handle_table.h"
+=======
+#include "core/handle_table.h"
+#include "menus/menu_tracker.h"
+>>>>>>> c15f4fa (menus: popup menu window, layout, placement, painting, the menu loop and the system menu (waiting for the core's modal loop and hooks))
 
 #include <algorithm>
 #include <memory>
@@ -24,6 +29,10 @@ HandleTable<Menu>& menuTable()
     static auto* table = new HandleTable<Menu>(HandleKind::menu);
     return *table;
 }
+
+// Whoever uses menus links this file, and with it the menu loop and the system menu
+// that the core's DefWindowProcW reaches through its menu services.
+[[maybe_unused]] const bool servicesInstalled = (menus::installMenuServices(), true);
 
 HMENU newMenu(bool popup)
 {
