@@ -638,11 +638,19 @@ BOOL trackMenu(HMENU menu, UINT flags, POINT anchor, HWND owner, const RECT* exc
     return ownerLived ? TRUE : FALSE;
 }
 
+void endFromOutside(MenuTracker& tracker)
+{
+    tracker.ended = true;
+    // The loop may be waiting for input: a message wakes it to see that it is done.
+    if (!tracker.levels.empty())
+        PostMessageW(tracker.levels.front().window, WM_NULL, 0, 0);
+}
+
 void cancelMenuFor(HWND window)
 {
     MenuTracker* tracker = menusState().tracker;
     if (tracker != nullptr && (window == tracker->owner || levelOfWindow(window) != nullptr))
-        tracker->ended = true;
+        endFromOutside(*tracker);
 }
 
 } // namespace platform::menus
@@ -691,6 +699,6 @@ BOOL WINAPI EndMenu()
     platform::menus::MenuTracker* tracker = platform::menus::menusState().tracker;
     if (tracker == nullptr)
         return FALSE;
-    tracker->ended = true;
+    platform::menus::endFromOutside(*tracker);
     return TRUE;
 }

@@ -66,6 +66,8 @@ void paintPopup(HDC dc, const MenuTracker& tracker, const PopupLevel& level);
 void invalidateItem(const PopupLevel& level, int item);
 
 // --- the loop (menu_loop.cpp) ---
+// Ends the tracked menu as if cancelled, waking its loop.
+void endFromOutside(MenuTracker& tracker);
 // Ends the tracked menu as if cancelled when `window` is its owner or one of its popups.
 void cancelMenuFor(HWND window);
 struct TrackOptions {

@@ -4,12 +4,8 @@
 // destroyed menu's handle is dead before its submenus are destroyed.
 #include "menu_objects.h"
 
-<<<<<<< HEAD
 #include "base/handle_table.h"
-=======
-#include "core/handle_table.h"
 #include "menus/menu_tracker.h"
->>>>>>> c15f4fa (menus: popup menu window, layout, placement, painting, the menu loop and the system menu (waiting for the core's modal loop and hooks))
 
 #include <algorithm>
 #include <memory>

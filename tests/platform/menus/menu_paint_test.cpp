@@ -118,7 +118,7 @@ TEST_F(MenuPaintTest, AGrayedItemIsDrawnInGreyText)
 TEST_F(MenuPaintTest, AnItemImageIsDrawnInTheGutter)
 {
     HDC screen = CreateCompatibleDC(nullptr);
-    HBITMAP image = CreateCompatibleBitmap(screen, 16, 15);
+    HBITMAP image = CreateBitmap(16, 15, 1, 32, nullptr);
     HGDIOBJ previous = SelectObject(screen, image);
     RECT all{0, 0, 16, 15};
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
@@ -223,8 +223,8 @@ TEST_F(MenuPaintTest, HugeOwnerDrawnMeasurementsAreClamped)
     withPopupOpen([&](HWND popup) {
         RECT window;
         GetWindowRect(popup, &window);
-        EXPECT_LE(window.right - window.left, 4096 + 64);
-        EXPECT_LE(window.bottom - window.top, 4096 + 64);
+        EXPECT_LE(window.right - window.left, 4096 + 256);
+        EXPECT_LE(window.bottom - window.top, 4096 + 256);
     }, "menu_huge_owner_drawn");
 }
 

@@ -45,8 +45,9 @@ TEST_P(DestroyInsideTest, TheLoopEndsCleanly)
     EXPECT_TRUE(done) << "the loop never sent " << menuMessageName(which.message);
     EXPECT_TRUE(popupWindows().empty());
     EXPECT_FALSE(idleFailure);
-    if (!which.destroyMenuInstead)
+    if (!which.destroyMenuInstead) {
         EXPECT_FALSE(IsWindow(owner));
+    }
     // The layer is ready for the next menu (once the steps left over are used up).
     while (host.stepsLeft() > 0) {
         WaitMessage();
