@@ -195,7 +195,7 @@ bool openLevel(MenuTracker& tracker, HMENU menu, int openedFrom, Placement place
     PopupLevel level;
     level.menu = menu;
     level.openedFrom = openedFrom;
-    level.layout = layoutPopup(menu, tracker.owner);
+    level.layout = layoutPopup(menu, tracker.owner, tracker.fonts);
     if (!IsWindow(tracker.owner) || findMenu(menu) == nullptr) {
         tracker.ended = true;
         return false;
@@ -608,10 +608,16 @@ BOOL trackMenu(HMENU menu, UINT flags, POINT anchor, HWND owner, const RECT* exc
     tracker.activeAtStart = GetActiveWindow();
     tracker.showCues = initialCues(tracker, options.selectFirst);
     menus.tracker = &tracker;
+    tracker.fonts = createMenuFonts();
     struct Release {
         MenusState& menus;
-        ~Release() { menus.tracker = nullptr; }
-    } release{menus};
+        MenuTracker& tracker;
+        ~Release()
+        {
+            menus.tracker = nullptr;
+            deleteMenuFonts(tracker.fonts);
+        }
+    } release{menus, tracker};
 
     const bool fromTrackPopup = !options.systemMenu;
     notifyOwner(tracker, WM_ENTERMENULOOP, fromTrackPopup ? TRUE : FALSE, 0);

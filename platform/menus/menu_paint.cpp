@@ -131,7 +131,7 @@ void drawTextItem(HDC dc, const MenuTracker& tracker, const PopupLevel& level, c
     if (item.type & MFT_BITMAP) {
         drawBitmap(dc, item.typeBitmap, 0, 0, level.layout.labelLeft, rect.top + 2, false);
     } else {
-        const MenuFonts& fonts = menuFonts();
+        const MenuFonts& fonts = tracker.fonts;
         HGDIOBJ previousFont = SelectObject(dc, (item.state & MFS_DEFAULT) ? fonts.bold : fonts.normal);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, ink);

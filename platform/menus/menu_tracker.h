@@ -31,6 +31,7 @@ struct MenuTracker {
     RECT exclude{0, 0, 0, 0};
     bool hasExclude = false;
     std::vector<PopupLevel> levels;
+    MenuFonts fonts;
 
     bool ended = false;
     bool chose = false;

@@ -14,27 +14,6 @@ namespace platform::menus {
 
 namespace {
 
-MenuFonts makeMenuFonts()
-{
-    MenuFonts fonts;
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof(metrics);
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-        return fonts;
-    fonts.normal = CreateFontIndirectW(&metrics.lfMenuFont);
-    LOGFONTW bold = metrics.lfMenuFont;
-    bold.lfWeight = FW_BOLD;
-    fonts.bold = CreateFontIndirectW(&bold);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, fonts.normal);
-    TEXTMETRICW text{};
-    if (GetTextMetricsW(dc, &text))
-        fonts.lineHeight = text.tmHeight;
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    return fonts;
-}
-
 // The width of a label as drawn: & prefixes take no room.
 int labelWidth(HDC dc, const std::u16string& text, bool noPrefix)
 {
@@ -100,10 +79,33 @@ Measured measureItem(HDC dc, const MenuItem& item, HWND owner, const MenuFonts& 
 
 } // namespace
 
-const MenuFonts& menuFonts()
+MenuFonts createMenuFonts()
 {
-    static const MenuFonts fonts = makeMenuFonts();
+    MenuFonts fonts;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        return fonts;
+    fonts.normal = CreateFontIndirectW(&metrics.lfMenuFont);
+    LOGFONTW bold = metrics.lfMenuFont;
+    bold.lfWeight = FW_BOLD;
+    fonts.bold = CreateFontIndirectW(&bold);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, fonts.normal);
+    TEXTMETRICW text{};
+    if (GetTextMetricsW(dc, &text))
+        fonts.lineHeight = text.tmHeight;
+    SelectObject(dc, previous);
+    DeleteDC(dc);
     return fonts;
+}
+
+
+void deleteMenuFonts(MenuFonts& fonts)
+{
+    DeleteObject(fonts.normal);
+    DeleteObject(fonts.bold);
+    fonts = MenuFonts{};
 }
 
 ItemText splitItemText(const std::u16string& text)
@@ -128,14 +130,13 @@ char16_t mnemonicOf(const std::u16string& label)
     return 0;
 }
 
-PopupLayout layoutPopup(HMENU handle, HWND owner)
+PopupLayout layoutPopup(HMENU handle, HWND owner, const MenuFonts& fonts)
 {
     PopupLayout layout;
     Menu* menu = findMenu(handle);
     if (menu == nullptr)
         return layout;
     const std::vector<MenuItem> items = menu->items;
-    const MenuFonts& fonts = menuFonts();
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ previousFont = SelectObject(dc, fonts.normal);
     std::vector<Measured> measured;

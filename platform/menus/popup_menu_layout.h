@@ -24,13 +24,15 @@ struct MenuLook {
     static constexpr int ownerDrawLimit = 4096; // largest measured width or height taken
 };
 
-// The menu fonts, made once from the menu font of SPI_GETNONCLIENTMETRICS.
+// The menu fonts, made from the menu font of SPI_GETNONCLIENTMETRICS for each menu
+// tracked and deleted when it ends.
 struct MenuFonts {
     HFONT normal = nullptr;
     HFONT bold = nullptr; // the default item
     int lineHeight = 15;
 };
-const MenuFonts& menuFonts();
+MenuFonts createMenuFonts();
+void deleteMenuFonts(MenuFonts& fonts);
 
 // An item's text split at its first tab: the label (with & mnemonics) and the shortcut.
 struct ItemText {
@@ -57,7 +59,7 @@ struct PopupLayout {
 // Lays out `menu` as it is now; owner-drawn items are measured with WM_MEASUREITEM sent
 // to `owner` (which may be destroyed meanwhile: the caller checks). Returns an empty
 // layout when the menu is gone.
-PopupLayout layoutPopup(HMENU menu, HWND owner);
+PopupLayout layoutPopup(HMENU menu, HWND owner, const MenuFonts& fonts);
 
 // The item under `client`, or -1 (outside every item, or on a separator).
 int itemAtPoint(const PopupLayout& layout, POINT client);
