@@ -116,6 +116,7 @@ struct Window {
     bool announced = false; // its parent was told of its creation (WM_PARENTNOTIFY)
     bool minimized = false;
     bool maximized = false;
+    WORD uiState = 0; // UISF_HIDEFOCUS | UISF_HIDEACCEL (WM_QUERYUISTATE)
     std::unique_ptr<Surface> surface; // top-level and popup windows only
 };
 
@@ -219,6 +220,11 @@ struct State {
     BYTE asyncKeyState[256]{}; // as of the last host event
     MSG lastKeyMessage{};
     char16_t lastKeyCharacter = 0;
+    // Alt or F10 pressed alone is judged as input is retrieved: the key pressed with no
+    // other key or button retrieved since, and whether the key-up just retrieved ends it.
+    UINT menuKeyCandidate = 0;
+    bool menuKeyReleasedAlone = false;
+    bool lastInputKeyboard = false; // UIS_INITIALIZE shows keyboard cues after keyboard input
 
     MSG current{}; // the message most recently retrieved (GetMessageTime, GetMessagePos)
     int sendDepth = 0;
@@ -308,6 +314,11 @@ bool killTimerInternal(HWND window, UINT_PTR id, bool system);
 LPCWSTR standardCursorOf(HCURSOR cursor);
 // What Ctrl makes of a typed character on a US layout, 0 when it types nothing.
 char16_t controlCharacter(char16_t typed);
+
+// --- keyboard cues (ui_state.cpp) ---
+WORD initialUiState(const Window* parent);
+void onChangeUiState(Window* window, WPARAM wParam);
+void onUpdateUiState(Window* window, WPARAM wParam);
 
 // --- hooks (hooks.cpp) ---
 // Calls the chain of `type` from its newest hook; 0 when the chain is empty.

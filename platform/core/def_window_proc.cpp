@@ -120,8 +120,6 @@ HWND topLevelHandle(Window* window)
     return top != nullptr ? top->handle : nullptr;
 }
 
-UINT lastSystemKeyDown = 0;
-
 LRESULT onControlColour(UINT message, HDC dc)
 {
     bool windowColoured = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
@@ -228,22 +226,22 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
             ReleaseCapture();
         return 0;
     case WM_SYSKEYDOWN:
-        lastSystemKeyDown = static_cast<UINT>(wParam);
         if (wParam == VK_F4 && (lParam & (1 << 29)))
             if (HWND top = topLevelHandle(window))
                 sendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // The keyboard is in use: keyboard cues (underlines, focus rectangles) show from now on.
+        if ((wParam == VK_MENU || wParam == VK_F10) && !(lParam & (1 << 30)))
+            sendMessage(handle, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
         return 0;
-    case WM_KEYDOWN: lastSystemKeyDown = 0; return 0;
     case WM_SYSKEYUP:
-        // Alt or F10 pressed and released alone asks for the menu.
-        if ((wParam == VK_MENU || wParam == VK_F10) && lastSystemKeyDown == wParam) {
-            lastSystemKeyDown = 0;
+        // Alt or F10 pressed and released alone (judged as the input was retrieved) asks for the menu.
+        if ((wParam == VK_MENU || wParam == VK_F10) && state().menuKeyReleasedAlone) {
+            state().menuKeyReleasedAlone = false;
             if (HWND top = topLevelHandle(window))
                 sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
         return 0;
     case WM_SYSCHAR:
-        lastSystemKeyDown = 0;
         if (lParam & (1 << 29))
             if (HWND top = topLevelHandle(window))
                 sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
@@ -275,20 +273,9 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(previous);
     }
     case WM_GETICON: return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? window->iconBig : window->iconSmall);
-    case WM_CHANGEUISTATE:
-        if ((window->style & WS_CHILD) && window->parent != nullptr)
-            return sendMessage(window->parent->handle, message, wParam, lParam);
-        sendMessage(handle, WM_UPDATEUISTATE, wParam, lParam);
-        return 0;
-    case WM_UPDATEUISTATE: {
-        std::vector<HWND> children;
-        for (Window* child = window->firstChild; child != nullptr; child = child->next)
-            children.push_back(child->handle);
-        for (HWND child : children)
-            sendMessage(child, WM_UPDATEUISTATE, wParam, lParam);
-        return 0;
-    }
-    case WM_QUERYUISTATE: return 0;
+    case WM_CHANGEUISTATE: onChangeUiState(window, wParam); return 0;
+    case WM_UPDATEUISTATE: onUpdateUiState(window, wParam); return 0;
+    case WM_QUERYUISTATE: return window->uiState;
     case WM_NOTIFYFORMAT: return NFR_UNICODE;
     case WM_QUERYENDSESSION:
     case WM_QUERYOPEN: return TRUE;

@@ -166,6 +166,27 @@ void postMouseLeave()
         PostMessageW(window, message, 0, 0);
 }
 
+// A press asks its window whether to activate (WM_MOUSEACTIVATE, passed up the parents by
+// DefWindowProcW) unless it lands on the active top-level window itself, so a child of the
+// active window is asked too. False when the answer eats the press.
+bool askMouseActivate(HWND handle, LRESULT hit, UINT clientMessage)
+{
+    State& s = state();
+    Window* top = topLevelOf(lookupWindow(handle));
+    if (top == nullptr || handle == s.active)
+        return true;
+    const HWND topHandle = top->handle;
+    const bool activatable = kindOf(top) == HostWindowKind::topLevel && !(top->exStyle & WS_EX_NOACTIVATE);
+    if (topHandle != s.active && !activatable)
+        return true;
+    LRESULT answer = sendMessage(handle, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(topHandle),
+                                 MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(clientMessage)));
+    if (topHandle != s.active && answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT)
+        if (Window* stillTop = lookupWindow(topHandle))
+            activateWindow(stillTop, WA_CLICKACTIVE, false);
+    return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
+}
+
 bool routeMouse(InputEntry& entry)
 {
     State& s = state();
@@ -196,19 +217,10 @@ bool routeMouse(InputEntry& entry)
         return false;
 
     if (event.kind == InputEvent::Kind::mouseButton && event.down && !captured) {
-        Window* top = topLevelOf(target);
-        if (top != nullptr && top->handle != s.active && kindOf(top) == HostWindowKind::topLevel &&
-            !(top->exStyle & WS_EX_NOACTIVATE)) {
-            LRESULT answer = sendMessage(handle, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
-                                         MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(clientMessage)));
-            if (answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT)
-                if (Window* stillTop = lookupWindow(top->handle))
-                    activateWindow(stillTop, WA_CLICKACTIVE, false);
-            if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT)
-                return false;
-            if ((target = lookupWindow(handle)) == nullptr)
-                return false;
-        }
+        if (!askMouseActivate(handle, hit, clientMessage))
+            return false;
+        if ((target = lookupWindow(handle)) == nullptr)
+            return false;
     }
 
     const bool client = captured || hit == HTCLIENT;
@@ -368,10 +380,35 @@ bool routeInput(InputEntry& entry)
     return produced;
 }
 
+namespace {
+
+void judgeMenuKey(State& s, const InputEvent& event)
+{
+    const bool menuKey = event.virtualKey == VK_MENU || event.virtualKey == VK_F10;
+    s.menuKeyReleasedAlone = false;
+    if (event.kind != InputEvent::Kind::key) {
+        if (event.kind == InputEvent::Kind::mouseButton && event.down)
+            s.menuKeyCandidate = 0;
+        return;
+    }
+    if (event.down) {
+        if (!(event.repeat && event.virtualKey == s.menuKeyCandidate))
+            s.menuKeyCandidate = menuKey ? event.virtualKey : 0;
+    } else if (event.virtualKey == s.menuKeyCandidate) {
+        s.menuKeyReleasedAlone = menuKey;
+        s.menuKeyCandidate = 0;
+    }
+}
+
+} // namespace
+
 void applyRetrievedInput(const InputEntry& entry)
 {
     State& s = state();
     const InputEvent& event = entry.event;
+    judgeMenuKey(s, event);
+    if (event.kind == InputEvent::Kind::key || (event.kind == InputEvent::Kind::mouseButton && event.down))
+        s.lastInputKeyboard = event.kind == InputEvent::Kind::key;
     if (event.kind == InputEvent::Kind::key) {
         setModifierState(s.keyState, event.modifiers, event.virtualKey);
         setKeyDown(s.keyState, event.virtualKey, event.down, event.repeat);

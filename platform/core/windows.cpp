@@ -514,6 +514,7 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
     window->exStyle = exStyle;
     window->owner = owner;
     window->messageOnly = messageOnly;
+    window->uiState = initialUiState(parent);
     if (style & WS_CHILD)
         window->id = reinterpret_cast<UINT_PTR>(menu);
     else

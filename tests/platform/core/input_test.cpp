@@ -290,6 +290,82 @@ TEST_F(Input, FocusAndActivationMessagesComeInWin32Order)
     EXPECT_EQ(GetActiveWindow(), top);
 }
 
+// Used to fail: a press in a child of the active window sent no WM_MOUSEACTIVATE, so a
+// splitter could not learn which pane the user went to.
+TEST_F(Input, PressInAChildOfTheActiveWindowAsksForActivationUpTheParents)
+{
+    ASSERT_EQ(GetActiveWindow(), top);
+    host.click(left, POINT{5, 5});
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.trace({WM_MOUSEACTIVATE, WM_LBUTTONDOWN}),
+              (std::vector<std::string>{"left:WM_MOUSEACTIVATE", "top:WM_MOUSEACTIVATE", "left:WM_LBUTTONDOWN"}))
+        << "DefWindowProcW of the child asks its parent";
+    auto asked = recorder.last("left", WM_MOUSEACTIVATE);
+    EXPECT_EQ(reinterpret_cast<HWND>(asked->wParam), top);
+    EXPECT_EQ(LOWORD(asked->lParam), HTCLIENT);
+    EXPECT_EQ(HIWORD(asked->lParam), WM_LBUTTONDOWN);
+
+    // The parent's answer is the child's: an eating answer eats the press.
+    recorder.clear();
+    recorder.setHandler("top", [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_MOUSEACTIVATE)
+            return MA_ACTIVATEANDEAT;
+        return std::nullopt;
+    });
+    host.click(right, POINT{5, 5});
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.count("right", WM_MOUSEACTIVATE), 1);
+    EXPECT_EQ(recorder.count("right", WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(recorder.count("right", WM_LBUTTONUP), 1) << "only the press is eaten";
+
+    // A press on the active top-level window itself asks nothing.
+    recorder.clear();
+    host.click(top, POINT{150, 200});
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.count("top", WM_MOUSEACTIVATE), 0);
+    EXPECT_EQ(recorder.count("top", WM_LBUTTONDOWN), 1);
+}
+
+// Used to fail: DefWindowProcW judged Alt alone from the keys it had been given, so after
+// Alt+Backspace taken by an accelerator (never dispatched) releasing Alt opened the menu.
+TEST_F(Input, AltReleasedAfterAKeyNobodyDispatchedOpensNoMenu)
+{
+    auto keyMenus = [&] {
+        int count = 0;
+        for (const Entry& entry : recorder.all())
+            if (entry.message == WM_SYSCOMMAND && (entry.wParam & 0xFFF0) == SC_KEYMENU)
+                ++count;
+        return count;
+    };
+    SetFocus(right);
+    recorder.clear();
+    host.pressKey(VK_BACK, platform::modifierAlt);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_SYSKEYDOWN && message.wParam == VK_BACK)
+            continue; // as TranslateAcceleratorW takes it
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    EXPECT_EQ(recorder.count("right", WM_SYSKEYUP), 2) << "both releases were dispatched";
+    EXPECT_EQ(keyMenus(), 0);
+
+    // A click while Alt is held spoils it too.
+    host.keyDown(VK_MENU);
+    host.click(right, POINT{5, 5}, MouseButton::left, platform::modifierAlt);
+    host.keyUp(VK_MENU, platform::modifierAlt);
+    host.runUntilIdle();
+    EXPECT_EQ(keyMenus(), 0);
+
+    // Alt alone, held long enough to repeat, still asks for the menu.
+    host.keyDown(VK_MENU);
+    platform::HostEvents::key(top, VK_MENU, true, true, 0, platform::modifierAlt);
+    host.keyUp(VK_MENU, platform::modifierAlt);
+    host.runUntilIdle();
+    EXPECT_EQ(keyMenus(), 1);
+    EXPECT_EQ(recorder.last("top", WM_SYSCOMMAND)->lParam, 0);
+}
+
 TEST_F(Input, TheCursorComesFromTheClassInTheClientAreaAndIsTheArrowOnTheFrame)
 {
     WNDCLASSEXW text{};
