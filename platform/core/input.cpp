@@ -337,6 +337,24 @@ void enqueue(InputEvent event)
     s.input.push_back(entry);
 }
 
+// The visible, enabled window owned by `owner` (or by a disabled window it owns, and so
+// on down the chain) that a modal state left in charge; null when there is none.
+Window* enabledPopupOf(Window* owner, int depth = 0)
+{
+    constexpr int depthLimit = 32; // owners are a tree, but nothing here relies on it
+    if (depth > depthLimit)
+        return nullptr;
+    for (Window* top = state().desktop->firstChild; top != nullptr; top = top->next) {
+        if (top->owner != owner || !(top->style & WS_VISIBLE) || top->destroying)
+            continue;
+        if (!(top->style & WS_DISABLED))
+            return top;
+        if (Window* deeper = enabledPopupOf(top, depth + 1))
+            return deeper;
+    }
+    return nullptr;
+}
+
 void activateNextAfter(Window* leaving)
 {
     State& s = state();
@@ -655,9 +673,13 @@ void moved(HWND topLevel, POINT screenTopLeft)
                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, true);
 }
 
+// A disabled window takes no input from the display: its close box does nothing.
 void closeRequested(HWND topLevel)
 {
-    if (!onUiThread() || lookupWindow(topLevel) == nullptr)
+    if (!onUiThread())
+        return;
+    Window* window = lookupWindow(topLevel);
+    if (window == nullptr || (window->style & WS_DISABLED))
         return;
     PostMessageW(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
@@ -671,6 +693,13 @@ void activated(HWND topLevel, bool active)
     Window* window = lookupWindow(topLevel);
     if (window == nullptr)
         return;
+    if (active && (window->style & WS_DISABLED)) {
+        // The display activated an owner a modal window disabled: the modal window takes the
+        // activation (and the display is told to raise it), so it keeps focus, Enter and Esc.
+        if (Window* popup = enabledPopupOf(window))
+            activateWindow(popup, WA_ACTIVE, false);
+        return;
+    }
     if (active)
         activateWindow(window, WA_ACTIVE, true);
     else if (s.active == topLevel)

@@ -664,8 +664,14 @@ bool destroyWindow(Window* window)
         if (lookupWindow(member) == nullptr)
             continue;
         sendMessage(member, WM_NCDESTROY, 0, 0);
-        if (Window* w = lookupWindow(member))
+        if (Window* w = lookupWindow(member)) {
+            // The menu still attached now goes with the window (SetMenu(NULL) before keeps it).
+            HMENU menu = (w->style & WS_CHILD) ? nullptr : w->menu;
+            w->menu = nullptr;
             finishWindow(w);
+            if (menu != nullptr && s.menuDestroyer != nullptr)
+                s.menuDestroyer(menu);
+        }
     }
     return true;
 }
@@ -673,6 +679,8 @@ bool destroyWindow(Window* window)
 } // namespace platform::core
 
 namespace platform {
+
+void setMenuDestroyer(MenuDestroyer destroyer) { core::state().menuDestroyer = destroyer; }
 
 void resetWindowingState()
 {
@@ -814,15 +822,25 @@ HWND SetParent(HWND childHandle, HWND newParentHandle)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    if (child->parent == newParent)
+        return child->parent->handle == s.desktop->handle ? GetDesktopWindow() : child->parent->handle;
+    const bool wasVisible = (child->style & WS_VISIBLE) != 0;
+    if (wasVisible) {
+        ShowWindow(childHandle, SW_HIDE);
+        // The child's WM_SHOWWINDOW may have destroyed either window or moved the new parent
+        // under the child: both are found again and checked as at the start.
+        if ((child = findWindow(childHandle)) == nullptr)
+            return nullptr;
+        newParent = newParentHandle == nullptr ? s.desktop : findWindow(newParentHandle);
+        if (newParent == nullptr)
+            return nullptr;
+        if (isDescendant(child, newParent) || newParent->destroying) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+    }
     Window* oldParent = child->parent;
     HWND oldHandle = oldParent != nullptr ? oldParent->handle : nullptr;
-    if (oldParent == newParent)
-        return oldHandle;
-    const bool wasVisible = (child->style & WS_VISIBLE) != 0;
-    if (wasVisible)
-        ShowWindow(childHandle, SW_HIDE);
-    if ((child = lookupWindow(childHandle)) == nullptr)
-        return nullptr;
     bool hadHost = isTopLevel(child) && !child->messageOnly;
     if (hadHost) {
         if (Host* host = currentHost())

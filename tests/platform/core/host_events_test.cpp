@@ -45,6 +45,48 @@ TEST_F(HostEvents, TheCloseBoxClosesThroughTheSystemCommand)
     EXPECT_FALSE(IsWindow(top));
 }
 
+// Used to fail: the close box of a window a modal dialog had disabled closed it.
+TEST_F(HostEvents, TheCloseBoxOfADisabledWindowDoesNothing)
+{
+    HWND top = createTop(u"top", RECT{100, 100, 400, 300});
+    host.runUntilIdle();
+    EnableWindow(top, FALSE);
+    recorder.clear();
+    platform::HostEvents::closeRequested(top);
+    host.runUntilIdle();
+    EXPECT_EQ(recorder.count("top", WM_SYSCOMMAND), 0);
+    EXPECT_TRUE(IsWindow(top));
+}
+
+// Used to fail: the display activating an owner a modal window had disabled made the owner
+// active, so the modal window lost the focus and with it Enter and Esc.
+TEST_F(HostEvents, ActivatingADisabledOwnerActivatesItsEnabledPopup)
+{
+    HWND frame = createTop(u"frame", RECT{100, 100, 600, 500});
+    HWND dialog = CreateWindowExW(0, recordingClass, u"dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 150, 200,
+                                  150, frame, nullptr, nullptr, nullptr);
+    HWND box = CreateWindowExW(0, recordingClass, u"box", WS_POPUP | WS_CAPTION | WS_VISIBLE, 170, 170, 100, 80,
+                               dialog, nullptr, nullptr, nullptr);
+    EnableWindow(frame, FALSE);
+    host.runUntilIdle();
+    ASSERT_EQ(GetActiveWindow(), box);
+
+    // One modal level: the dialog is the frame's enabled popup.
+    EnableWindow(box, FALSE);
+    ShowWindow(box, SW_HIDE);
+    platform::HostEvents::activated(frame, true);
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(host.activatedWindow(), dialog) << "the display is asked to raise it";
+
+    // Two levels: a message box over the disabled dialog is the one found.
+    EnableWindow(box, TRUE);
+    ShowWindow(box, SW_SHOWNA);
+    EnableWindow(dialog, FALSE);
+    platform::HostEvents::activated(frame, true);
+    EXPECT_EQ(GetActiveWindow(), box);
+    EXPECT_EQ(GetFocus(), box);
+}
+
 TEST_F(HostEvents, ActivationFromTheDisplay)
 {
     HWND first = createTop(u"first", RECT{100, 100, 400, 300});

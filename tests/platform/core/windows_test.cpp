@@ -32,6 +32,80 @@ TEST_F(WindowTree, CreationSendsTheFullSequenceParentNotifiedLast)
     EXPECT_TRUE(IsWindowVisible(child) == FALSE) << "the parent is not shown yet";
 }
 
+// Used to fail: DestroyWindow left the window's menu alive (a leaked menu per closed frame).
+// Used to fail: SetParent checked the new parent only before hiding the child, so a
+// WM_SHOWWINDOW handler that destroyed the new parent left the child under a freed window,
+// and one that moved the new parent under the child made the two each other's parent.
+struct ReparentCase {
+    const char* name;
+    bool destroyNewParent; // otherwise the new parent is moved under the child
+};
+
+class SetParentWhileHiding : public CoreTest, public ::testing::WithParamInterface<ReparentCase> {};
+
+TEST_P(SetParentWhileHiding, FailsWhenTheChildsHidingSpoilsTheNewParent)
+{
+    HWND top = createTop(u"top", RECT{0, 0, 300, 200});
+    HWND child = createChild(top, u"child", 1, RECT{10, 10, 60, 60});
+    HWND target = createChild(top, u"target", 2, RECT{100, 10, 200, 110});
+    host.runUntilIdle();
+    recorder.setHandler("child", [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_SHOWWINDOW && wParam == FALSE) {
+            if (GetParam().destroyNewParent)
+                DestroyWindow(target);
+            else
+                EXPECT_EQ(SetParent(target, child), top);
+        }
+        return std::nullopt;
+    });
+    SetLastError(0);
+    EXPECT_EQ(SetParent(child, target), nullptr);
+    EXPECT_EQ(GetLastError(), GetParam().destroyNewParent ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(GetParent(child), top) << "the child stays where it was";
+    if (!GetParam().destroyNewParent) {
+        EXPECT_EQ(GetParent(target), child);
+    }
+    ShowWindow(child, SW_SHOW);
+    host.runUntilIdle(); // painting walks the tree: it must end
+    EXPECT_TRUE(DestroyWindow(top));
+    EXPECT_FALSE(IsWindow(child));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetParentWhileHiding,
+                         ::testing::Values(ReparentCase{"NewParentDestroyed", true},
+                                           ReparentCase{"NewParentMovedUnderTheChild", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTree, DestroyingAWindowDestroysItsMenuUnlessDetachedFirst)
+{
+    HMENU menu = CreateMenu();
+    AppendMenuW(menu, MF_STRING, 1, u"One");
+    HWND top = CreateWindowExW(0, recordingClass, u"top", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, menu,
+                               nullptr, nullptr);
+    ASSERT_EQ(GetMenu(top), menu);
+    DestroyWindow(top);
+    EXPECT_FALSE(IsMenu(menu));
+
+    HMENU detached = CreateMenu();
+    HMENU keptInDestroy = CreateMenu();
+    HWND first = createTop(u"first", RECT{0, 0, 200, 100});
+    HWND second = createTop(u"second", RECT{0, 0, 200, 100});
+    SetMenu(first, detached);
+    SetMenu(first, nullptr);
+    SetMenu(second, keptInDestroy);
+    recorder.setHandler("second", [](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_DESTROY)
+            SetMenu(window, nullptr);
+        return std::nullopt;
+    });
+    DestroyWindow(first);
+    DestroyWindow(second);
+    EXPECT_TRUE(IsMenu(detached));
+    EXPECT_TRUE(IsMenu(keptInDestroy)) << "detached inside WM_DESTROY";
+    DestroyMenu(detached);
+    DestroyMenu(keptInDestroy);
+}
+
 TEST_F(WindowTree, CreateStructCarriesTheArguments)
 {
     int parameter = 42;
