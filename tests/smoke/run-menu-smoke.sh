@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The popup menu under Xvfb with the GTK host: a right click opens the menu at the
+# pointer (its light ground shows there on the screen), the frame stays the active
+# window and keeps the X input focus while the popup is open, a key moves the
+# highlight and a mnemonic chooses an item, whose command reaches the frame.
+# The screenshot stays in the artefact folder. Exits 77 (skipped) when a tool is missing.
+# Usage: run-menu-smoke.sh <menu smoke program> <artefact folder>
+set -euo pipefail
+
+smoke=$1
+artifacts=$2
+
+source "$(dirname "$0")/xvfb-session.sh"
+require_tools Xvfb xdotool import convert
+
+on_failure() {
+    echo "--- what the program printed:"
+    cat "$work/out" 2>/dev/null || true
+    echo "--- its standard error:"
+    tail -n 40 "$work/err" 2>/dev/null || true
+}
+program_may_end() { printed "exit 0"; }
+printed() { grep -qxF -- "$1" "$work/out"; }
+expect_printed() { wait_until "the program to print '$1'" printed "$1"; }
+pixel() { convert "$1" -format "%[hex:u.p{$2,$3}]" info:; }
+shot_matches() {
+    import -window root "$1"
+    [ "$(pixel "$1" "$2" "$3")" = "$4" ]
+}
+
+mkdir -p "$artifacts"
+start_xvfb
+
+"$smoke" >"$work/out" 2>"$work/err" &
+program=$!
+expect_printed "ready"
+window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Quorbelix menu smoke$' | head -n 1) || true
+[ -n "$window" ] || fail "no window titled 'Quorbelix menu smoke' appeared"
+
+# The frame's client area starts at (40, 40); right-click inside it.
+click_x=200 click_y=150
+xdotool mousemove "$click_x" "$click_y"
+# Wait for the frame to take the keyboard focus from the pointer.
+wait_until "the frame to have the focus" sh -c "[ \"\$(xdotool getwindowfocus)\" = $window ]"
+xdotool click 3
+expect_printed "menu at $click_x $click_y"
+expect_printed "init popup"
+# The popup's light ground (COLOR_MENU) over the frame's white, just inside its corner.
+wait_until "the popup on the screen" shot_matches "$artifacts/menu-open.png" $((click_x + 20)) $((click_y + 6)) F0F0F0
+focus=$(xdotool getwindowfocus)
+[ "$focus" = "$window" ] || fail "the popup took the X input focus ($focus, not the frame $window)"
+
+xdotool key Down
+expect_printed "select 1 active frame"
+xdotool key o
+expect_printed "command 2"
+expect_printed "menu closed, active frame"
+# Closing the frame at the end deactivates it; nothing before that may.
+if sed '/^menu closed/q' "$work/out" | grep -qxF deactivated; then
+    fail "the frame lost activation while the menu was open"
+fi
+expect_printed "exit 0"
+wait "$program"
+program=
+echo "menu smoke passed"
