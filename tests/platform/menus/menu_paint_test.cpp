@@ -175,6 +175,29 @@ TEST_F(MenuPaintTest, TheHighlightedItemIsFilledAndASubmenuItemShowsAnArrow)
     }, "menu_highlight");
 }
 
+TEST_F(MenuPaintTest, MnemonicsAreUnderlinedOnceTheKeyboardIsUsed)
+{
+    // An owner whose keyboard cues are hidden (opened by the mouse): no underline until
+    // a key is pressed in the menu.
+    answer = [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_QUERYUISTATE)
+            return UISF_HIDEACCEL | UISF_HIDEFOCUS;
+        return std::nullopt;
+    };
+    int hidden = 0;
+    int shown = 0;
+    step([&](HeadlessHost& h) {
+        HWND popup = popupWindows().front();
+        hidden = darkPixels(popup, textPartOf(clientRectOf(popup, 5)), 200);
+        h.pressKey(VK_LEFT); // does nothing at the first level but show the cues
+    });
+    withPopupOpen([&](HWND popup) {
+        shown = darkPixels(popup, textPartOf(clientRectOf(popup, 5)), 200);
+    }, "menu_mnemonic_underline");
+    EXPECT_GT(hidden, 10);
+    EXPECT_GE(shown, hidden + 4); // the underline under the x of Exit
+}
+
 TEST_F(MenuPaintTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner)
 {
     AppendMenuW(menu, MF_OWNERDRAW, 50, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(7)));
