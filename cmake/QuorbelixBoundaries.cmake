@@ -2,6 +2,11 @@
 # across a boundary the layers must keep. Dependencies flow downwards only:
 # - data/ knows SQLite and nothing of windows: no platform header;
 # - platform/ includes nothing of the viewer above it (data, res, toolkit, views, frame, app);
+# - inside platform/ each layer includes only the layers before it in build order
+#   (base -> resources -> gdi -> core -> menus -> controls -> dialogs -> host), the API
+#   headers in platform/include include no layer at all, and no layer includes
+#   another layer's internals (a folder's *_internal.h);
+# - cairo and pango are gdi's: only gdi and the hosts include them;
 # - only platform/host/gtk includes GTK or GDK.
 set(violations "")
 
@@ -23,6 +28,30 @@ check_includes(data "(windows|commctrl|commdlg|win_[a-z_]+)\\.h|platform/|<cairo
                "data/ includes no platform header")
 check_includes(platform "[\"<](data|res|toolkit|views|frame|app)/"
                "platform/ includes nothing above it")
+set(layers base resources gdi core menus controls dialogs host)
+list(JOIN layers "|" anyLayer)
+list(JOIN layers " -> " buildOrder)
+check_includes(platform/include "[\"<](${anyLayer})/" "the API headers include no platform layer")
+foreach(layer ${layers})
+    list(FIND layers ${layer} position)
+    list(SUBLIST layers ${position} -1 rest)
+    list(POP_FRONT rest)
+    if(rest)
+        list(JOIN rest "|" later)
+        check_includes(platform/${layer} "[\"<](${later})/"
+                       "a platform layer includes only the layers before it: ${buildOrder}")
+    endif()
+    set(others ${layers})
+    list(REMOVE_ITEM others ${layer})
+    list(JOIN others "|" otherLayers)
+    check_includes(platform/${layer} "[\"<](${otherLayers})/[a-z_]+_internal\\.h"
+                   "no layer includes another layer's internals")
+endforeach()
+foreach(folder platform/include platform/base platform/resources platform/core platform/menus
+               platform/controls platform/dialogs)
+    check_includes(${folder} "<(cairo|pango)" "cairo and pango belong to gdi and the hosts")
+endforeach()
+
 foreach(folder platform/include platform/base platform/resources platform/gdi platform/core platform/menus
                platform/controls platform/dialogs platform/host/headless platform/host/entry)
     check_includes(${folder} "<(gtk|gdk)/" "only platform/host/gtk includes GTK")

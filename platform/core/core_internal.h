@@ -13,8 +13,6 @@
 #include "win_kernel.h"
 #include "win_user.h"
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -67,7 +65,7 @@ struct ScrollTracking {
 
 // A top-level window's picture: the backing image and what of it awaits presenting.
 struct Surface {
-    cairo_surface_t* backing = nullptr;
+    BackingImage* backing = nullptr; // made by gdi, opaque here
     int scale = 1;
     RECT pendingPresent{0, 0, 0, 0}; // window coordinates
 };

@@ -8,12 +8,15 @@
 
 #include "win_types.h"
 
-#include <cairo.h>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace platform {
+
+// A top-level window's picture: opaque here; gdi makes it, and gdi/backing_image.h
+// shows the hosts the cairo image surface it is.
+struct BackingImage;
 
 enum class MouseButton { left, right, middle };
 
@@ -41,8 +44,8 @@ public:
     virtual void setTitle(HWND window, const std::u16string& title) = 0;
     virtual void setIcons(HWND window, HICON large, HICON small) = 0;
     // Shows the part `dirty` (window coordinates) of the window's backing image.
-    // The surface is a cairo image surface of logicalSize x scaleFactor pixels.
-    virtual void present(HWND window, cairo_surface_t* backing, const RECT& dirty) = 0;
+    // The image holds logicalSize x scaleFactor device pixels.
+    virtual void present(HWND window, BackingImage* backing, const RECT& dirty) = 0;
     virtual void activateWindow(HWND window) = 0;
     // The device pixels per logical pixel of the display the window is on (1 or 2 ...).
     virtual int scaleFactor(HWND window) = 0;
@@ -88,7 +91,7 @@ void reportIdleWaitFailure(const std::string& reason);
 
 // A top-level window's backing image (null for other windows), for hosts to present
 // or save. Valid until the window is resized or destroyed.
-cairo_surface_t* backingImageOf(HWND topLevel);
+BackingImage* backingImageOf(HWND topLevel);
 
 // The show command given to the process at start (GetStartupInfoW's wShowWindow with
 // STARTF_USESHOWWINDOW); the first ShowWindow(SW_SHOWDEFAULT) of a top-level window uses it.

@@ -34,9 +34,9 @@ std::unordered_map<HDC, DcRecord>& windowDCs()
     return records;
 }
 
-cairo_surface_t* scratchSurface()
+BackingImage* scratchSurface()
 {
-    static cairo_surface_t* surface = gdi::createBackingImage(1, 1, 1);
+    static BackingImage* surface = gdi::createBackingImage(1, 1, 1);
     return surface;
 }
 
@@ -342,7 +342,7 @@ void flushPresents()
             continue;
         RECT dirty = top->surface->pendingPresent;
         top->surface->pendingPresent = RECT{0, 0, 0, 0};
-        cairo_surface_flush(top->surface->backing);
+        gdi::flushBackingImage(top->surface->backing);
         if (host != nullptr && !emptyRect(dirty))
             host->present(handle, top->surface->backing, dirty);
     }
@@ -376,8 +376,7 @@ void releaseSurface(Window* top)
             ++it;
         }
     }
-    if (top->surface->backing != nullptr)
-        cairo_surface_destroy(top->surface->backing);
+    gdi::destroyBackingImage(top->surface->backing);
     top->surface.reset();
 }
 
@@ -417,12 +416,12 @@ void updateWindowNow(Window* window, bool children)
 
 namespace platform {
 
-cairo_surface_t* backingImageOf(HWND topLevel)
+BackingImage* backingImageOf(HWND topLevel)
 {
     core::Window* window = core::lookupWindow(topLevel);
     if (window == nullptr || window->surface == nullptr)
         return nullptr;
-    cairo_surface_flush(window->surface->backing);
+    gdi::flushBackingImage(window->surface->backing);
     return window->surface->backing;
 }
 

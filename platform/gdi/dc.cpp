@@ -7,7 +7,9 @@
 
 #include "base/handle_table.h"
 #include "base/display.h"
-#include "gdi/surface_dc.h"
+#include "gdi/backing_image.h"
+
+#include <climits>
 
 namespace platform::gdi {
 
@@ -257,13 +259,13 @@ void fillTargetRects(DeviceContext& dc, const std::vector<RECT>& rects, COLORREF
         forEachTargetPixel(dc, rect, [&](std::uint32_t& pixel) { pixel = applyRop2(rop2, pen, pixel); });
 }
 
-HDC createSurfaceDC(cairo_surface_t* backing, int scale, POINT origin, const std::vector<RECT>& clip, HWND window)
+HDC createSurfaceDC(BackingImage* backing, int scale, POINT origin, const std::vector<RECT>& clip, HWND window)
 {
     if (backing == nullptr || scale < 1 || !onUiThread())
         return nullptr;
     DeviceContext* dc = newDC();
     dc->window = window;
-    dc->target = backing;
+    dc->target = cairoSurfaceOf(backing);
     dc->scale = scale;
     dc->origin = origin;
     for (const RECT& rect : clip)
@@ -282,11 +284,23 @@ bool destroySurfaceDC(HDC handle)
     return true;
 }
 
-cairo_surface_t* createBackingImage(int width, int height, int scale)
+BackingImage* createBackingImage(int width, int height, int scale)
 {
-    if (width < 0 || height < 0 || scale < 1)
+    if (width < 0 || height < 0 || scale < 1 || width > INT_MAX / scale || height > INT_MAX / scale)
         return nullptr;
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale);
+    return backingImageOf(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale));
+}
+
+void destroyBackingImage(BackingImage* backing)
+{
+    if (backing != nullptr)
+        cairo_surface_destroy(cairoSurfaceOf(backing));
+}
+
+void flushBackingImage(BackingImage* backing)
+{
+    if (backing != nullptr)
+        cairo_surface_flush(cairoSurfaceOf(backing));
 }
 
 } // namespace platform::gdi

@@ -15,6 +15,7 @@
 //     onDelete, onFocus ...) has delivered something through HostEvents
 #include "host/gtk/gtk_host.h"
 
+#include "gdi/backing_image.h"
 #include "host/gtk/callback_barrier.h"
 #include "host/gtk/file_chooser.h"
 #include "host/gtk/input_translation.h"
@@ -85,7 +86,7 @@ public:
     void moveWindow(HWND window, const RECT& screenRect) override;
     void setTitle(HWND window, const std::u16string& title) override;
     void setIcons(HWND window, HICON large, HICON small) override;
-    void present(HWND window, cairo_surface_t* backing, const RECT& dirty) override;
+    void present(HWND window, BackingImage* image, const RECT& dirty) override;
     void activateWindow(HWND window) override;
     int scaleFactor(HWND window) override;
     void setCursor(LPCWSTR standardCursorId) override;
@@ -533,8 +534,9 @@ void GtkHost::setIcons(HWND handle, HICON large, HICON small)
     g_list_free_full(pixbufs, g_object_unref);
 }
 
-void GtkHost::present(HWND handle, cairo_surface_t* backing, const RECT& dirty)
+void GtkHost::present(HWND handle, BackingImage* image, const RECT& dirty)
 {
+    cairo_surface_t* backing = gdi::cairoSurfaceOf(image);
     HostWindow* window = find(handle);
     if (window == nullptr || backing == nullptr)
         return;

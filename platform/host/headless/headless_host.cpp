@@ -3,7 +3,7 @@
 // run the next script step, and fail loudly when none is left.
 #include "host/headless/headless_host.h"
 
-#include <cairo.h>
+#include "gdi/backing_image.h"
 
 #include <algorithm>
 
@@ -184,7 +184,7 @@ void HeadlessHost::answerOpenDialog(std::optional<std::u16string> path) { dialog
 
 bool HeadlessHost::savePng(HWND topLevel, const std::string& path) const
 {
-    cairo_surface_t* backing = backingImageOf(topLevel);
+    cairo_surface_t* backing = gdi::cairoSurfaceOf(backingImageOf(topLevel));
     if (backing == nullptr)
         return false;
     return cairo_surface_write_to_png(backing, path.c_str()) == CAIRO_STATUS_SUCCESS;
@@ -194,7 +194,7 @@ COLORREF HeadlessHost::pixel(HWND window, POINT client) const
 {
     constexpr COLORREF invalid = CLR_INVALID;
     HWND top = GetAncestor(window, GA_ROOT);
-    cairo_surface_t* backing = backingImageOf(top);
+    cairo_surface_t* backing = gdi::cairoSurfaceOf(backingImageOf(top));
     if (backing == nullptr)
         return invalid;
     RECT topRect;
@@ -263,7 +263,7 @@ void HeadlessHost::setTitle(HWND window, const std::u16string& title)
 
 void HeadlessHost::setIcons(HWND, HICON, HICON) {}
 
-void HeadlessHost::present(HWND window, cairo_surface_t*, const RECT& dirty)
+void HeadlessHost::present(HWND window, BackingImage*, const RECT& dirty)
 {
     auto it = windows.find(window);
     if (it == windows.end())

@@ -126,7 +126,7 @@ public:
     void moveWindow(HWND window, const RECT& screenRect) override;
     void setTitle(HWND window, const std::u16string& title) override;
     void setIcons(HWND window, HICON large, HICON small) override;
-    void present(HWND window, cairo_surface_t* backing, const RECT& dirty) override;
+    void present(HWND window, BackingImage* backing, const RECT& dirty) override;
     void activateWindow(HWND window) override;
     int scaleFactor(HWND window) override;
     void setCursor(LPCWSTR standardCursorId) override;

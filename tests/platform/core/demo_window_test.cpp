@@ -5,6 +5,8 @@
 // a few computed places.
 #include "core_support.h"
 
+#include <cairo.h>
+
 #include "commctrl.h"
 
 #include <cstdlib>

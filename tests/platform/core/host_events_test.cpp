@@ -3,6 +3,8 @@
 // host's scripted Open dialog.
 #include "core_support.h"
 
+#include "gdi/backing_image.h"
+
 namespace coretest {
 namespace {
 
@@ -20,7 +22,7 @@ TEST_F(HostEvents, AResizeFromTheDisplayResizesTheWindowWithoutEchoingItBack)
     EXPECT_EQ(size->lParam, MAKELPARAM(500, 400));
     EXPECT_TRUE(IsZoomed(top));
     EXPECT_EQ(host.record(top)->rect.right, 400) << "the core does not move the host's window back";
-    cairo_surface_t* backing = platform::backingImageOf(top);
+    cairo_surface_t* backing = platform::gdi::cairoSurfaceOf(platform::backingImageOf(top));
     EXPECT_EQ(cairo_image_surface_get_width(backing), 500);
     host.runUntilIdle();
     EXPECT_EQ(recorder.count("top", WM_PAINT), 1) << "a new image is painted whole";
@@ -109,7 +111,7 @@ TEST_F(HostEvents, TheBackingImageHasTheDisplaysScale)
     host.setScale(2);
     HWND top = createTop(u"top", RECT{0, 0, 100, 50});
     host.runUntilIdle();
-    cairo_surface_t* backing = platform::backingImageOf(top);
+    cairo_surface_t* backing = platform::gdi::cairoSurfaceOf(platform::backingImageOf(top));
     ASSERT_NE(backing, nullptr);
     EXPECT_EQ(cairo_image_surface_get_width(backing), 200);
     EXPECT_EQ(cairo_image_surface_get_height(backing), 100);

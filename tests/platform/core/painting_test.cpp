@@ -3,6 +3,8 @@
 // WS_CLIPCHILDREN, synchronous updates, and the backing image a PNG is made of.
 #include "core_support.h"
 
+#include <cairo.h>
+
 #include <cstdio>
 #include <filesystem>
 

@@ -3,12 +3,10 @@
 // QUORBELIX_TEST_OUTPUT, named after the test).
 #pragma once
 
-#include "gdi/surface_dc.h"
+#include "gdi/backing_image.h"
 #include "windows.h"
 
 #include <gtest/gtest.h>
-
-#include <cairo.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,21 +20,23 @@ class Canvas {
 public:
     Canvas(int width, int height, int scale = 1, POINT origin = {0, 0}) : width(width), height(height), scale(scale)
     {
-        surface = platform::gdi::createBackingImage(width, height, scale);
-        dc = platform::gdi::createSurfaceDC(surface, scale, origin, {RECT{0, 0, width, height}}, nullptr);
+        image = platform::gdi::createBackingImage(width, height, scale);
+        surface = platform::gdi::cairoSurfaceOf(image);
+        dc = platform::gdi::createSurfaceDC(image, scale, origin, {RECT{0, 0, width, height}}, nullptr);
     }
     Canvas(int width, int height, int scale, POINT origin, const std::vector<RECT>& clip)
         : width(width), height(height), scale(scale)
     {
-        surface = platform::gdi::createBackingImage(width, height, scale);
-        dc = platform::gdi::createSurfaceDC(surface, scale, origin, clip, nullptr);
+        image = platform::gdi::createBackingImage(width, height, scale);
+        surface = platform::gdi::cairoSurfaceOf(image);
+        dc = platform::gdi::createSurfaceDC(image, scale, origin, clip, nullptr);
     }
     ~Canvas()
     {
         if (::testing::Test::HasFailure())
             saveFailure();
         platform::gdi::destroySurfaceDC(dc);
-        cairo_surface_destroy(surface);
+        platform::gdi::destroyBackingImage(image);
     }
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -120,7 +120,8 @@ public:
     int width;
     int height;
     int scale;
-    cairo_surface_t* surface = nullptr;
+    platform::BackingImage* image = nullptr;
+    cairo_surface_t* surface = nullptr; // the image's pixels
     HDC dc = nullptr;
 };
 
