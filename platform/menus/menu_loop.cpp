@@ -319,9 +319,24 @@ void onKeyDown(MenuTracker& tracker, UINT key)
         else
             tracker.ended = true;
         break;
-    case VK_MENU:
     case VK_F10: tracker.ended = true; break;
     default: break;
+    }
+}
+
+// Alt pressed and released with no other key between closes the menu; Alt held for
+// a mnemonic (Alt+X) does not.
+void trackAltKey(MenuTracker& tracker, const MSG& message)
+{
+    const bool alt = message.wParam == VK_MENU;
+    if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
+        const bool repeat = (message.lParam & (1 << 30)) != 0;
+        if (!alt)
+            tracker.altAlone = false;
+        else if (!repeat)
+            tracker.altAlone = true;
+    } else if ((message.message == WM_KEYUP || message.message == WM_SYSKEYUP) && alt && tracker.altAlone) {
+        tracker.ended = true;
     }
 }
 
@@ -516,6 +531,7 @@ bool onMenuMessage(MenuTracker& tracker, MSG& message)
         return true;
     }
     if (isKeyMessage(message.message)) {
+        trackAltKey(tracker, message);
         if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
             TranslateMessage(&message);
             showCues(tracker);

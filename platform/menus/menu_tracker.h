@@ -39,6 +39,7 @@ struct MenuTracker {
     POINT chosenAt{0, 0};
     HWND activeAtStart = nullptr;
     POINT lastMouse{-1000000, -1000000};
+    bool altAlone = false; // Alt went down in the menu and no other key since
 
     // The hover timer: after the menu show delay, close the levels after `timerLevel`
     // and open the submenu of its hot item, if it has one.

@@ -179,6 +179,12 @@ TEST_F(PopupMenuTest, AltClosesEveryLevel)
     EXPECT_EQ(notesOf(WM_UNINITMENUPOPUP).size(), 2u);
 }
 
+TEST_F(PopupMenuTest, AltHeldForAMnemonicKeepsTheMenuOpen)
+{
+    key('X', platform::modifierAlt);
+    EXPECT_EQ(track(TPM_RETURNCMD), static_cast<BOOL>(idExit));
+}
+
 TEST_F(PopupMenuTest, MouseHoverHighlightsAndAClickChooses)
 {
     step([&](HeadlessHost& h) { h.moveMouse(centreOf(menu, 1)); });
