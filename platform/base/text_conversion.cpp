@@ -10,9 +10,6 @@ namespace {
 
 constexpr std::uint32_t replacement = 0xFFFD;
 
-bool isHighSurrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 void appendUtf8(std::string& out, std::uint32_t code)
 {
     if (code < 0x80) {
@@ -72,7 +69,7 @@ bool decodeSequence(std::string_view text, std::size_t at, int length, std::uint
             return false;
         code = (code << 6) | (next & 0x3F);
     }
-    return code >= smallest[length] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+    return code >= smallest[length] && code <= 0x10FFFF && !isHighSurrogate(code) && !isLowSurrogate(code);
 }
 
 } // namespace

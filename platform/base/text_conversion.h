@@ -19,6 +19,10 @@ std::string utf8FromUtf16(std::u16string_view text, std::vector<int>* offsets = 
 // encoded surrogates and values past U+10FFFF included) becomes one U+FFFD.
 std::u16string utf16FromUtf8(std::string_view text);
 
+// The two halves of a UTF-16 surrogate pair.
+constexpr bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 // A to Z lowered, every other unit as it is: how Win32 compares class and face names.
 constexpr char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 

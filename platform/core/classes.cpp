@@ -2,6 +2,7 @@
 // information for superclassing, and the class words of a window.
 // A class with live windows cannot be unregistered; its record lives on (shared by
 // its windows) even after it is.
+#include "base/text_conversion.h"
 #include "core/core_internal.h"
 
 #include <cstring>
@@ -9,8 +10,6 @@
 namespace platform::core {
 
 namespace {
-
-char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 
 bool sameName(const std::u16string& a, LPCWSTR b)
 {

@@ -285,7 +285,7 @@ void applyUnderlines(PangoLayout* layout, const Paragraph& paragraph, const std:
         if (index >= visibleUnits)
             continue;
         std::size_t end = index + 1;
-        if (end < visibleUnits && paragraph.text[index] >= 0xD800 && paragraph.text[index] <= 0xDBFF)
+        if (end < visibleUnits && isHighSurrogate(paragraph.text[index]))
             ++end;
         PangoAttribute* attribute = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
         attribute->start_index = static_cast<guint>(offsets[index]);
@@ -340,7 +340,7 @@ PangoLayout* ellipsize(FontData& font, const Paragraph& paragraph, PangoLayout* 
             return candidate;
         g_object_unref(candidate);
         --keep;
-        if (keep > 0 && paragraph.text[keep] >= 0xDC00 && paragraph.text[keep] <= 0xDFFF)
+        if (keep > 0 && isLowSurrogate(paragraph.text[keep]))
             --keep;
     }
 }

@@ -71,4 +71,17 @@ TEST(TextConversion, LowerAsciiFoldsOnlyAToZ)
     EXPECT_EQ(platform::lowerAscii(u'\u00c9'), u'\u00c9') << "letters outside ASCII stay";
 }
 
+TEST(TextConversion, SurrogateHalvesAreToldApartAtTheirBounds)
+{
+    struct Case {
+        char32_t unit;
+        bool high, low;
+    } cases[] = {{0xD7FF, false, false}, {0xD800, true, false}, {0xDBFF, true, false},
+                 {0xDC00, false, true},  {0xDFFF, false, true}, {0xE000, false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::isHighSurrogate(c.unit), c.high) << std::hex << static_cast<unsigned>(c.unit);
+        EXPECT_EQ(platform::isLowSurrogate(c.unit), c.low) << std::hex << static_cast<unsigned>(c.unit);
+    }
+}
+
 } // namespace
