@@ -222,7 +222,7 @@ void openSubmenu(MenuTracker& tracker, std::size_t levelIndex, bool selectFirst)
         return;
     const PopupLevel& parent = tracker.levels[levelIndex];
     const MenuItem* item = itemOf(parent, hot);
-    if (item == nullptr)
+    if (item == nullptr || static_cast<std::size_t>(hot) >= parent.layout.items.size())
         return;
     HMENU submenu = item->submenu;
     RECT parentRect{0, 0, 0, 0};
@@ -377,7 +377,8 @@ void onCharacter(MenuTracker& tracker, char16_t typed)
     if (tracker.ended || deepest >= tracker.levels.size())
         return;
     const int index = LOWORD(answer);
-    const bool valid = index < static_cast<int>(tracker.levels[deepest].layout.items.size());
+    const auto& boxes = tracker.levels[deepest].layout.items;
+    const bool valid = index < static_cast<int>(boxes.size()) && !boxes[static_cast<std::size_t>(index)].separator;
     switch (HIWORD(answer)) {
     case MNC_CLOSE: tracker.ended = true; break;
     case MNC_EXECUTE:
@@ -596,6 +597,9 @@ void runLoop(MenuTracker& tracker)
     loop.done = [&tracker] {
         if (!IsWindow(tracker.owner) || tracker.levels.empty())
             tracker.ended = true;
+        for (const PopupLevel& level : tracker.levels)
+            if (findMenu(level.menu) == nullptr)
+                tracker.ended = true; // a menu shown was destroyed meanwhile
         if (tracker.activeAtStart != nullptr && GetActiveWindow() != tracker.activeAtStart)
             tracker.ended = true;
         return tracker.ended;

@@ -317,7 +317,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, MenuCharTest,
                                          MenuCharCase{"Close", MAKELRESULT(0, MNC_CLOSE), 0},
                                          MenuCharCase{"Execute", MAKELRESULT(1, MNC_EXECUTE), idOpen},
                                          MenuCharCase{"Select", MAKELRESULT(5, MNC_SELECT), idExit},
-                                         MenuCharCase{"ExecuteOutOfRange", MAKELRESULT(999, MNC_EXECUTE), 0}),
+                                         MenuCharCase{"ExecuteOutOfRange", MAKELRESULT(999, MNC_EXECUTE), 0},
+                                         MenuCharCase{"SelectASeparator", MAKELRESULT(2, MNC_SELECT), 0}),
                          [](const testing::TestParamInfo<MenuCharCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PopupMenuTest, NoNotifySendsTheOwnerNothing)

@@ -45,7 +45,9 @@ TEST_P(DestroyInsideTest, TheLoopEndsCleanly)
     EXPECT_TRUE(done) << "the loop never sent " << menuMessageName(which.message);
     EXPECT_TRUE(popupWindows().empty());
     EXPECT_FALSE(idleFailure);
-    if (!which.destroyMenuInstead) {
+    if (which.destroyMenuInstead) {
+        EXPECT_GE(host.stepsLeft(), 2u); // the menu ended at once, not by the Escapes at the end
+    } else {
         EXPECT_FALSE(IsWindow(owner));
     }
     // The layer is ready for the next menu (once the steps left over are used up).
