@@ -5,6 +5,9 @@
 // the pointer and GDI drawing see each other (after GdiFlush, as on Win32).
 #include "gdi/gdi_internal.h"
 
+#include "resources/dib_header.h"
+
+#include <cstdint>
 #include <cstring>
 
 namespace platform::gdi {
@@ -20,7 +23,6 @@ namespace {
 constexpr int largestSide = 1 << 15;
 
 DWORD readDword(const BYTE* bytes) { return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<DWORD>(bytes[3]) << 24); }
-WORD readWord(const BYTE* bytes) { return static_cast<WORD>(bytes[0] | (bytes[1] << 8)); }
 
 std::size_t dibStride(int width, int bitCount) { return ((static_cast<std::size_t>(width) * bitCount + 31) / 32) * 4; }
 
@@ -61,60 +63,37 @@ HBITMAP addBitmap(cairo_surface_t* rgbSurface)
 
 std::optional<DibView> parseDib(const BYTE* header, std::size_t headerSize, const BYTE* bits, std::size_t bitsSize)
 {
-    if (header == nullptr || headerSize < 40)
+    std::optional<DibHeader> fields = readDibHeader(header, header == nullptr ? 0 : headerSize);
+    if (!fields)
         return std::nullopt;
-    DWORD size = readDword(header);
-    if (size < 40 || size > headerSize)
-        return std::nullopt;
-    auto width = static_cast<LONG>(readDword(header + 4));
-    auto height = static_cast<LONG>(readDword(header + 8));
-    WORD bitCount = readWord(header + 14);
-    DWORD compression = readDword(header + 16);
-    DWORD coloursUsed = readDword(header + 32);
+    LONG width = fields->width;
+    LONG height = fields->height;
+    WORD bitCount = fields->bitCount;
     if (width <= 0 || width > largestSide || height == 0 || height > largestSide || height < -largestSide)
         return std::nullopt;
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
+        return std::nullopt;
+    if (fields->compression == BI_BITFIELDS) {
+        const BYTE* masks = header + fields->masks;
+        if (bitCount != 32 || readDword(masks) != 0xFF0000 || readDword(masks + 4) != 0xFF00 || readDword(masks + 8) != 0xFF)
+            return std::nullopt;
+    } else if (fields->compression != BI_RGB) {
+        return std::nullopt;
+    }
     DibView dib;
     dib.width = width;
     dib.height = height < 0 ? -height : height;
     dib.bottomUp = height > 0;
     dib.bitCount = bitCount;
-    std::size_t tableStart = size;
-    if (compression == BI_BITFIELDS) {
-        // The three masks follow a 40-byte header and lie inside any larger one, so a
-        // header that ends part of the way through them (41 to 51 bytes) is malformed.
-        constexpr std::size_t masksEnd = 40 + 12;
-        if (bitCount != 32 || (size != 40 && size < masksEnd))
-            return std::nullopt;
-        tableStart = std::max<std::size_t>(size, masksEnd);
-        if (tableStart > headerSize)
-            return std::nullopt;
-        const BYTE* masks = header + 40;
-        if (readDword(masks) != 0xFF0000 || readDword(masks + 4) != 0xFF00 || readDword(masks + 8) != 0xFF)
-            return std::nullopt;
-    } else if (compression != BI_RGB) {
-        return std::nullopt;
-    }
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
-        return std::nullopt;
-    std::size_t tableEntries = 0;
-    if (bitCount <= 8) {
-        std::size_t most = std::size_t{1} << bitCount;
-        tableEntries = coloursUsed == 0 ? most : coloursUsed;
-        if (tableEntries > most)
-            tableEntries = most;
-    }
-    if (tableStart + tableEntries * 4 > headerSize)
-        return std::nullopt;
-    for (std::size_t i = 0; i < tableEntries; ++i) {
-        const BYTE* entry = header + tableStart + i * 4;
+    for (std::size_t i = 0; i < fields->tableEntries; ++i) {
+        const BYTE* entry = header + fields->table + i * 4;
         dib.palette.push_back(RGB(entry[2], entry[1], entry[0]));
     }
     dib.stride = dibStride(dib.width, bitCount);
     std::size_t needed = dib.stride * static_cast<std::size_t>(dib.height);
     if (bits == nullptr) {
-        std::size_t start = tableStart + tableEntries * 4;
-        bits = header + start;
-        bitsSize = headerSize - start;
+        bits = header + fields->rows;
+        bitsSize = headerSize - fields->rows;
     }
     if (needed > bitsSize)
         return std::nullopt;
@@ -167,18 +146,12 @@ cairo_surface_t* renderDib(const DibView& dib)
 
 namespace {
 
-// The size of header and colour table a caller's BITMAPINFO claims.
+// The size of header, masks and colour table a caller's BITMAPINFO claims (its first
+// 40 bytes are there by its type); 0 for a malformed header.
 std::size_t infoSize(const BITMAPINFO* info)
 {
-    const BITMAPINFOHEADER& header = info->bmiHeader;
-    std::size_t size = header.biSize < 40 ? 40 : header.biSize;
-    if (header.biCompression == BI_BITFIELDS && header.biSize == 40)
-        size += 12;
-    if (header.biBitCount <= 8) {
-        std::size_t most = std::size_t{1} << header.biBitCount;
-        size += 4 * (header.biClrUsed == 0 || header.biClrUsed > most ? most : header.biClrUsed);
-    }
-    return size;
+    std::optional<DibHeader> header = readDibHeader(reinterpret_cast<const BYTE*>(info), SIZE_MAX);
+    return header ? header->rows : 0;
 }
 
 std::optional<DibView> parseCallerDib(const BITMAPINFO* info, const void* bits)

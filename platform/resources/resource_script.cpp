@@ -4,7 +4,10 @@
 // read only after their offsets were checked against the size.
 #include "resource_script.h"
 
+#include "resources/dib_header.h"
+
 #include <map>
+#include <optional>
 #include <memory>
 
 namespace platform {
@@ -93,20 +96,11 @@ bool addBitmapFile(HINSTANCE module, WORD id, WORD language, const BYTE* file, s
         return false;
     DWORD bitsOffset = readDword(file + 10);
     const BYTE* info = file + fileHeader;
-    DWORD headerSize = readDword(info);
-    WORD bitCount = readWord(info + 14);
-    DWORD compression = readDword(info + 16);
-    DWORD coloursUsed = readDword(info + 32);
-    if (headerSize < 40 || fileHeader + headerSize > size)
+    std::optional<DibHeader> header = readDibHeader(info, size - fileHeader);
+    if (!header)
         return false;
-    std::size_t tableEnd = headerSize;
-    if (compression == 3 && headerSize == 40)
-        tableEnd += 12;
-    if (bitCount <= 8) {
-        std::size_t most = std::size_t{1} << bitCount;
-        tableEnd += 4 * (coloursUsed == 0 || coloursUsed > most ? most : coloursUsed);
-    }
-    if (fileHeader + tableEnd > size || bitsOffset < fileHeader + tableEnd || bitsOffset > size)
+    std::size_t tableEnd = header->rows;
+    if (bitsOffset < fileHeader + tableEnd || bitsOffset > size)
         return false;
     const BYTE* packed = info;
     std::size_t packedSize = size - fileHeader;
