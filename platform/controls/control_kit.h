@@ -39,6 +39,12 @@ constexpr int saturated(std::int64_t value) { return static_cast<int>(std::clamp
 // a + b and a - b, held to the range of int instead of overflowing.
 constexpr int saturatedSum(int a, int b) { return saturated(static_cast<std::int64_t>(a) + b); }
 constexpr int saturatedDifference(int a, int b) { return saturated(static_cast<std::int64_t>(a) - b); }
+// A coordinate handed to GDI: held to half of int's range, far outside any window,
+// so that GDI's own offsets and sizes added to it cannot overflow either.
+constexpr int saturatedCoordinate(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN / 2, INT_MAX / 2));
+}
 
 // --- painting -----------------------------------------------------------------------------------
 

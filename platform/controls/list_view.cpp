@@ -487,13 +487,14 @@ LRESULT listMessage(ListView& list, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case LVM_SCROLL: {
         int dx = static_cast<int>(static_cast<INT_PTR>(wParam));
-        int dy = static_cast<int>(lParam);
+        std::int64_t dy = static_cast<int>(lParam);
         if (dx != 0)
-            scrollToX(list, list.scrollX + dx);
+            scrollToX(list, saturatedSum(list.scrollX, dx));
         if (dy != 0) {
             // Rows move whole: a part of a row counts as a row in its direction.
-            int rows = dy > 0 ? (dy + list.rowHeight - 1) / list.rowHeight : -((-dy + list.rowHeight - 1) / list.rowHeight);
-            scrollToTop(list, list.topIndex + rows);
+            std::int64_t rows = dy > 0 ? (dy + list.rowHeight - 1) / list.rowHeight
+                                       : -((-dy + list.rowHeight - 1) / list.rowHeight);
+            scrollToTop(list, saturated(list.topIndex + rows));
         }
         return TRUE;
     }

@@ -99,7 +99,12 @@ DWORD styleOf(const ListView& list);
 
 // --- geometry (list_view_geometry.cpp) ---
 RECT clientRect(const ListView& list);
+// The columns' widths summed, saturated at INT_MAX.
 int totalColumnWidth(const ListView& list);
+// What the horizontal scroll bar spans: the columns, but no further than half of int's
+// range, so that the header window (as wide as the client area plus the scroll position)
+// and every coordinate painting hands on stay inside the range the core and GDI add in.
+int scrollableWidth(const ListView& list);
 int columnLeft(const ListView& list, int column); // in client coordinates, scroll applied
 // Whole rows that fit under the header (0 when none does).
 int rowsPerPage(const ListView& list);

@@ -21,18 +21,20 @@ RECT clientRect(const ListView& list)
 
 int totalColumnWidth(const ListView& list)
 {
-    int total = 0;
+    std::int64_t total = 0;
     for (const Column& column : list.columns)
         total += column.width;
-    return total;
+    return saturated(total);
 }
+
+int scrollableWidth(const ListView& list) { return std::min(totalColumnWidth(list), INT_MAX / 2); }
 
 int columnLeft(const ListView& list, int column)
 {
-    int left = -list.scrollX;
+    std::int64_t left = -list.scrollX;
     for (int i = 0; i < column; ++i)
         left += list.columns[static_cast<size_t>(i)].width;
-    return left;
+    return saturatedCoordinate(left);
 }
 
 int rowsPerPage(const ListView& list)
@@ -42,26 +44,20 @@ int rowsPerPage(const ListView& list)
     return height > 0 ? height / list.rowHeight : 0;
 }
 
-namespace {
-
-LONG saturate(std::int64_t value)
-{
-    return static_cast<LONG>(std::clamp<std::int64_t>(value, INT_MIN / 2, INT_MAX / 2));
-}
-
-} // namespace
-
 RECT rowRect(const ListView& list, int item)
 {
     std::int64_t top = list.headerHeight + (static_cast<std::int64_t>(item) - list.topIndex) * list.rowHeight;
-    return RECT{-list.scrollX, saturate(top), totalColumnWidth(list) - list.scrollX, saturate(top + list.rowHeight)};
+    return RECT{-list.scrollX, saturatedCoordinate(top),
+                saturatedCoordinate(static_cast<std::int64_t>(totalColumnWidth(list)) - list.scrollX),
+                saturatedCoordinate(top + list.rowHeight)};
 }
 
 RECT cellRect(const ListView& list, int item, int column)
 {
     RECT row = rowRect(list, item);
     int left = columnLeft(list, column);
-    return RECT{left, row.top, left + list.columns[static_cast<size_t>(column)].width, row.bottom};
+    int right = saturatedCoordinate(static_cast<std::int64_t>(left) + list.columns[static_cast<size_t>(column)].width);
+    return RECT{left, row.top, right, row.bottom};
 }
 
 LVHITTESTINFO hitTest(const ListView& list, POINT point)
@@ -84,12 +80,12 @@ LVHITTESTINFO hitTest(const ListView& list, POINT point)
     info.flags = LVHT_NOWHERE;
     if (point.y < list.headerHeight)
         return info;
-    std::int64_t row = list.topIndex + (point.y - list.headerHeight) / list.rowHeight;
+    std::int64_t row = list.topIndex + (static_cast<std::int64_t>(point.y) - list.headerHeight) / list.rowHeight;
     if (row >= list.itemCount)
         return info;
-    int x = point.x + list.scrollX;
-    int left = 0;
-    for (int column = 0; column < static_cast<int>(list.columns.size()); ++column) {
+    std::int64_t x = static_cast<std::int64_t>(point.x) + list.scrollX;
+    std::int64_t left = 0;
+    for (int column = 0; column < static_cast<int>(list.columns.size()) && left <= x; ++column) {
         int width = list.columns[static_cast<size_t>(column)].width;
         if (x >= left && x < left + width) {
             info.iItem = static_cast<int>(row);
@@ -153,7 +149,7 @@ void updateScrollBars(ListView& list)
         SetScrollInfo(list.window, SB_VERT, &vertical, TRUE);
 
         RECT client = clientRect(list);
-        int total = totalColumnWidth(list);
+        int total = scrollableWidth(list);
         int maximumX = std::max(0, total - static_cast<int>(client.right));
         list.scrollX = std::clamp(list.scrollX, 0, maximumX);
         SCROLLINFO horizontal{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, total - 1),

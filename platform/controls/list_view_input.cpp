@@ -267,7 +267,7 @@ void scrollToTop(ListView& list, int top)
 void scrollToX(ListView& list, int x)
 {
     RECT client = clientRect(list);
-    int maximumX = std::max(0, totalColumnWidth(list) - static_cast<int>(client.right));
+    int maximumX = std::max(0, scrollableWidth(list) - static_cast<int>(client.right));
     x = std::clamp(x, 0, maximumX);
     if (x == list.scrollX)
         return;

@@ -216,12 +216,12 @@ void paintGridLines(const ListView& list, HDC dc, const RECT& client)
         RECT line{client.left, y, client.right, y + 1};
         FillRect(dc, &line, brush);
     }
-    int x = -list.scrollX;
+    std::int64_t x = -list.scrollX;
     for (const Column& column : list.columns) {
         x += column.width;
         if (x - 1 >= client.right)
             break;
-        RECT line{x - 1, list.headerHeight, x, client.bottom};
+        RECT line{static_cast<LONG>(x - 1), list.headerHeight, static_cast<LONG>(x), client.bottom};
         if (line.left >= 0)
             FillRect(dc, &line, brush);
     }

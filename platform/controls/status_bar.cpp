@@ -87,9 +87,11 @@ RECT gripRect(const StatusBar& bar)
     return RECT{client.right - gripWidth(), client.top, client.right, client.bottom};
 }
 
+// SB_SETMINHEIGHT takes any int: the height saturates to a coordinate the core can place.
 int barHeight(const StatusBar& bar)
 {
-    return std::max(bar.fontHeight + 3, bar.minimumHeight) + 2 * verticalBorder;
+    return saturatedCoordinate(static_cast<std::int64_t>(std::max(bar.fontHeight + 3, bar.minimumHeight)) +
+                               2 * verticalBorder);
 }
 
 RECT partRect(const StatusBar& bar, int index)

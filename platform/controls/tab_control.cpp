@@ -177,15 +177,12 @@ LRESULT onAdjustRect(const TabControl& control, bool larger, RECT* rect)
         return 0;
     const int strip = stripEdge + itemHeight(control);
     const int sign = larger ? -1 : 1;
-    rect->left += sign * bodyMargin;
-    rect->right -= sign * bodyMargin;
-    if (isBottom(control)) {
-        rect->top += sign * bodyMargin;
-        rect->bottom -= sign * (strip + bodyMargin);
-    } else {
-        rect->top += sign * (strip + bodyMargin);
-        rect->bottom -= sign * bodyMargin;
-    }
+    const int tabSide = sign * (strip + bodyMargin);
+    const int otherSide = sign * bodyMargin;
+    rect->left = saturatedSum(rect->left, otherSide);
+    rect->right = saturatedDifference(rect->right, otherSide);
+    rect->top = saturatedSum(rect->top, isBottom(control) ? otherSide : tabSide);
+    rect->bottom = saturatedDifference(rect->bottom, isBottom(control) ? tabSide : otherSide);
     return 0;
 }
 
@@ -569,7 +566,7 @@ Layout layoutOf(const TabControl& control)
         layout.tabBottom = stripEdge + height;
         layout.body = RECT{0, layout.tabBottom, width, layout.client.bottom};
     }
-    int total = 0;
+    std::int64_t total = 0; // TCM_SETMINTABWIDTH makes each tab up to INT_MAX wide
     for (const Tab& tab : control.tabs)
         total += tab.width;
     layout.stripRight = width;
@@ -587,7 +584,7 @@ Layout layoutOf(const TabControl& control)
 
 RECT tabRect(const TabControl& control, const Layout& layout, int index)
 {
-    int x = stripEdge;
+    std::int64_t x = stripEdge;
     if (index >= control.firstVisible) {
         for (int i = control.firstVisible; i < index; ++i)
             x += control.tabs[static_cast<std::size_t>(i)].width;
@@ -595,7 +592,8 @@ RECT tabRect(const TabControl& control, const Layout& layout, int index)
         for (int i = index; i < control.firstVisible; ++i)
             x -= control.tabs[static_cast<std::size_t>(i)].width;
     }
-    return RECT{x, layout.tabTop, x + control.tabs[static_cast<std::size_t>(index)].width, layout.tabBottom};
+    return RECT{saturatedCoordinate(x), layout.tabTop,
+                saturatedCoordinate(x + control.tabs[static_cast<std::size_t>(index)].width), layout.tabBottom};
 }
 
 RECT selectedTabRect(const TabControl& control, const Layout& layout, int index)
@@ -618,7 +616,7 @@ int lastFirstVisible(const TabControl& control, const Layout& layout)
     if (!layout.arrows)
         return 0;
     const int available = layout.stripRight - stripEdge;
-    int width = 0;
+    std::int64_t width = 0;
     int count = static_cast<int>(control.tabs.size());
     for (int i = count - 1; i >= 0; --i) {
         width += control.tabs[static_cast<std::size_t>(i)].width;

@@ -8,6 +8,8 @@
 // What must hold: each numeric-pad key acts once, although it also types its character.
 #include "controls/tree_view.h"
 
+#include "controls/control_kit.h"
+
 #include <algorithm>
 
 namespace platform::controls::treeview {
@@ -35,8 +37,8 @@ void scrollByKey(TreeView& view, UINT key)
     case VK_NEXT: scrollToRow(view, view.topRow + page); break;
     case VK_HOME: scrollToRow(view, 0); break;
     case VK_END: scrollToRow(view, static_cast<int>(view.rows.size())); break;
-    case VK_LEFT: scrollToX(view, view.scrollX - view.indent); break;
-    case VK_RIGHT: scrollToX(view, view.scrollX + view.indent); break;
+    case VK_LEFT: scrollToX(view, saturatedDifference(view.scrollX, view.indent)); break;
+    case VK_RIGHT: scrollToX(view, saturatedSum(view.scrollX, view.indent)); break;
     default: break;
     }
 }

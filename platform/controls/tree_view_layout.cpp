@@ -4,7 +4,9 @@
 // shifted left by `scrollX`.
 // What must hold: `rows` never holds an item that left the tree (invalidateRows
 // clears it before any item is freed); item heights are even unless TVS_NONEVENHEIGHT,
-// so the dotted lines keep their phase from row to row.
+// so the dotted lines keep their phase from row to row. Rows times the item height and
+// levels times the indent (TVM_SETINDENT takes any int) are reckoned in 64 bits and
+// handed on as saturated coordinates.
 #include "controls/tree_view.h"
 
 #include "controls/control_kit.h"
@@ -86,17 +88,17 @@ void appendRows(TreeView& view, Item& parent)
     }
 }
 
-int levelLeftUnscrolled(const TreeView& view, const Item& item)
+std::int64_t levelLeftUnscrolled(const TreeView& view, const Item& item)
 {
-    return (item.depth + rootColumns(view)) * view.indent;
+    return static_cast<std::int64_t>(item.depth + rootColumns(view)) * view.indent;
 }
 
-int labelRightUnscrolled(TreeView& view, Item& item, Measurer& measurer)
+std::int64_t labelRightUnscrolled(TreeView& view, Item& item, Measurer& measurer)
 {
     int width = 0;
     int height = 0;
     imageSize(view, width, height);
-    int iconRight = levelLeftUnscrolled(view, item) + (width > 0 ? iconGap + width : 0);
+    std::int64_t iconRight = levelLeftUnscrolled(view, item) + (width > 0 ? iconGap + width : 0);
     return iconRight + iconGap + measurer.width(item) + 2 * labelPadding;
 }
 
@@ -136,13 +138,13 @@ void ensureRows(TreeView& view)
         return;
     view.rows.clear();
     appendRows(view, view.root);
-    int widest = 0;
+    std::int64_t widest = 0;
     if (!view.rows.empty()) {
         Measurer measurer(view);
         for (Item* item : view.rows)
             widest = std::max(widest, labelRightUnscrolled(view, *item, measurer));
     }
-    view.contentWidth = widest;
+    view.contentWidth = saturatedCoordinate(widest);
     view.rowsValid = true;
 }
 
@@ -171,15 +173,19 @@ RowGeometry rowGeometry(TreeView& view, Item& item)
     int width = 0;
     int height = 0;
     imageSize(view, width, height);
+    std::int64_t top = static_cast<std::int64_t>(item.row - view.topRow) * view.itemHeight;
+    std::int64_t levelLeft = levelLeftUnscrolled(view, item) - view.scrollX;
+    std::int64_t iconLeft = levelLeft + (width > 0 ? iconGap : 0);
+    std::int64_t labelLeft = iconLeft + width + iconGap;
     RowGeometry g;
-    g.top = (item.row - view.topRow) * view.itemHeight;
-    g.levelLeft = levelLeftUnscrolled(view, item) - view.scrollX;
-    g.iconLeft = g.levelLeft + (width > 0 ? iconGap : 0);
-    g.iconRight = g.iconLeft + width;
-    g.label.left = g.iconRight + iconGap;
-    g.label.right = g.label.left + textWidthOf(view, item) + 2 * labelPadding;
+    g.top = saturatedCoordinate(top);
+    g.levelLeft = saturatedCoordinate(levelLeft);
+    g.iconLeft = saturatedCoordinate(iconLeft);
+    g.iconRight = saturatedCoordinate(iconLeft + width);
+    g.label.left = saturatedCoordinate(labelLeft);
+    g.label.right = saturatedCoordinate(labelLeft + textWidthOf(view, item) + 2 * labelPadding);
     g.label.top = g.top;
-    g.label.bottom = g.top + view.itemHeight;
+    g.label.bottom = saturatedCoordinate(top + view.itemHeight);
     return g;
 }
 
@@ -190,7 +196,7 @@ bool buttonHit(TreeView& view, Item& item, POINT point)
     int column = item.depth + rootColumns(view) - 1;
     if (column < 0)
         return false;
-    int left = column * view.indent - view.scrollX;
+    std::int64_t left = static_cast<std::int64_t>(column) * view.indent - view.scrollX;
     return point.x >= left && point.x < left + view.indent;
 }
 
@@ -339,8 +345,10 @@ void invalidateItem(TreeView& view, const Item* item)
     if (item->row < 0)
         return;
     RECT client = clientOf(view);
-    RECT rect{0, (item->row - view.topRow) * view.itemHeight, client.right,
-              (item->row - view.topRow + 1) * view.itemHeight};
+    std::int64_t top = static_cast<std::int64_t>(item->row - view.topRow) * view.itemHeight;
+    if (top >= client.bottom || top + view.itemHeight <= 0)
+        return;
+    RECT rect{0, static_cast<LONG>(top), client.right, static_cast<LONG>(top + view.itemHeight)};
     InvalidateRect(view.window, &rect, FALSE);
 }
 
@@ -374,10 +382,10 @@ LRESULT onScroll(TreeView& view, int bar, WORD request)
         int page = std::max<int>(clientOf(view).right, 1);
         int target = view.scrollX;
         switch (request) {
-        case SB_LINELEFT: target -= view.indent; break;
-        case SB_LINERIGHT: target += view.indent; break;
+        case SB_LINELEFT: target = saturatedDifference(target, view.indent); break;
+        case SB_LINERIGHT: target = saturatedSum(target, view.indent); break;
         case SB_PAGELEFT: target -= page; break;
-        case SB_PAGERIGHT: target += page; break;
+        case SB_PAGERIGHT: target = saturatedSum(target, page); break;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: target = info.nTrackPos; break;
         case SB_LEFT: target = 0; break;
@@ -398,11 +406,11 @@ LRESULT onWheel(TreeView& view, int delta, bool horizontal)
         return 0;
     UINT lines = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-    int step = lines > 1000 ? visibleRowCount(view) : static_cast<int>(lines);
+    std::int64_t step = lines > 1000 ? visibleRowCount(view) : static_cast<int>(lines);
     if (horizontal)
-        scrollToX(view, view.scrollX + notches * step * view.indent);
+        scrollToX(view, saturated(view.scrollX + notches * step * view.indent));
     else
-        scrollToRow(view, view.topRow - notches * step);
+        scrollToRow(view, saturated(view.topRow - notches * step));
     return 0;
 }
 

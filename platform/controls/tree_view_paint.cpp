@@ -19,30 +19,39 @@ COLORREF colourOr(COLORREF chosen, int systemIndex)
     return chosen == CLR_NONE || chosen == CLR_DEFAULT ? GetSysColor(systemIndex) : chosen;
 }
 
+// Dotted lines, set pixel by pixel inside the client area only.
 struct LinePainter {
     HDC dc;
     COLORREF colour;
-    int originX; // content offset of client x = 0
-    int originY;
+    std::int64_t originX; // content offset of client x = 0
+    std::int64_t originY;
+    RECT client;
 
     bool dot(int x, int y) const { return ((x + originX + y + originY) & 1) == 0; }
 
     void vertical(int x, int top, int bottom) const
     {
-        for (int y = top; y < bottom; ++y)
+        if (x < client.left || x >= client.right)
+            return;
+        for (int y = std::max<int>(top, client.top); y < std::min<int>(bottom, client.bottom); ++y)
             if (dot(x, y))
                 SetPixelV(dc, x, y, colour);
     }
 
     void horizontal(int y, int left, int right) const
     {
-        for (int x = left; x < right; ++x)
+        if (y < client.top || y >= client.bottom)
+            return;
+        for (int x = std::max<int>(left, client.left); x < std::min<int>(right, client.right); ++x)
             if (dot(x, y))
                 SetPixelV(dc, x, y, colour);
     }
 };
 
-int columnCentre(const TreeView& view, int column) { return column * view.indent + view.indent / 2 - view.scrollX; }
+int columnCentre(const TreeView& view, int column)
+{
+    return saturatedCoordinate(static_cast<std::int64_t>(column) * view.indent + view.indent / 2 - view.scrollX);
+}
 
 void drawLines(const TreeView& view, const LinePainter& lines, const Item& item, const RowGeometry& g, int rootColumns)
 {
@@ -142,7 +151,10 @@ void paint(TreeView& view, HDC dc, const RECT& area)
     const int rowCount = static_cast<int>(view.rows.size());
     const int first = view.topRow + std::max(0, static_cast<int>(area.top)) / height;
     const int last = std::min(rowCount - 1, view.topRow + std::max(0, static_cast<int>(area.bottom) - 1) / height);
-    LinePainter lines{dc, colourOr(view.lineColour, COLOR_BTNSHADOW), view.scrollX, view.topRow * height};
+    RECT client{};
+    GetClientRect(view.window, &client);
+    LinePainter lines{dc, colourOr(view.lineColour, COLOR_BTNSHADOW), view.scrollX,
+                      static_cast<std::int64_t>(view.topRow) * height, client};
     for (int row = first; row <= last; ++row)
         drawRow(view, dc, *view.rows[static_cast<std::size_t>(row)], lines);
 }
