@@ -2,6 +2,9 @@
 // It never takes activation (WM_MOUSEACTIVATE answers MA_NOACTIVATE, and it is shown
 // with SWP_NOACTIVATE), paints its level, and ends the menu when it is told to cancel
 // (WM_CANCELMODE) or loses the capture to a window outside the menu.
+// The class is registered when the menu layer is loaded (like a system class, it exists
+// before anyone asks for it); its cursor is set in WM_SETCURSOR, since nothing else of
+// the platform may be used that early.
 // What must hold: a #32768 window that belongs to no tracked level (made by anyone
 // else, or outliving its level) paints only its background and answers MN_GETHMENU null.
 #include "menus/menu_tracker.h"
@@ -43,6 +46,7 @@ LRESULT CALLBACK popupMenuProcedure(HWND window, UINT message, WPARAM wParam, LP
     case WM_PAINT: onPaint(window); return 0;
     case WM_ERASEBKGND: return 1; // WM_PAINT fills everything
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, IDC_ARROW)); return TRUE;
     case WM_CANCELMODE: cancelMenuFor(window); return 0;
     case WM_CAPTURECHANGED:
         if (belongsToMenu(window) && !belongsToMenu(reinterpret_cast<HWND>(lParam)))
@@ -68,7 +72,6 @@ bool registerPopupMenuClass()
     popupClass.cbSize = sizeof(popupClass);
     popupClass.style = CS_SAVEBITS | CS_DROPSHADOW;
     popupClass.lpfnWndProc = popupMenuProcedure;
-    popupClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     popupClass.lpszClassName = popupMenuClassName;
     return RegisterClassExW(&popupClass) != 0;
 }

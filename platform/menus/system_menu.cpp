@@ -99,6 +99,7 @@ void installMenuServices()
     services.keyMenu = keyMenuService;
     services.cancelMode = cancelModeService;
     setMenuServices(services);
+    registerPopupMenuClass();
 }
 
 } // namespace platform::menus

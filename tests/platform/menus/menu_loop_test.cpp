@@ -392,3 +392,27 @@ TEST_F(PopupMenuTest, AQuitMessageEndsTheMenuAndReachesTheOuterLoop)
 }
 
 } // namespace
+
+namespace {
+
+// Run alone (as ctest runs each test), this shows the class exists before any menu
+// was tracked; a #32768 window made by anyone else paints its ground and shows no menu.
+TEST(PopupMenuClass, ExistsFromTheStartAndAStrayWindowPaintsOnlyItsGround)
+{
+    HeadlessHost host;
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetClassInfoExW(nullptr, u"#32768", &info));
+    HWND stray = CreateWindowExW(0, u"#32768", nullptr, WS_POPUP | WS_VISIBLE, 10, 10, 50, 40, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(stray, nullptr);
+    UpdateWindow(stray);
+    EXPECT_EQ(SendMessageW(stray, MN_GETHMENU, 0, 0), 0);
+    EXPECT_EQ(host.pixel(stray, POINT{25, 20}), GetSysColor(COLOR_MENU));
+    EXPECT_EQ(SendMessageW(stray, WM_MOUSEACTIVATE, 0, 0), MA_NOACTIVATE);
+    SendMessageW(stray, WM_CANCELMODE, 0, 0); // no menu to end: nothing happens
+    EXPECT_FALSE(EndMenu());
+    DestroyWindow(stray);
+}
+
+} // namespace
