@@ -14,6 +14,9 @@ void registerListViewClass(); // the header too: every list view makes one
 void registerTreeViewClass();
 void registerTabControlClass();
 void registerStatusBarClass();
+void registerToolbarClass();
+void registerTooltipClass();
+void registerRebarClass();
 
 struct ControlClass {
     LPCWSTR name;
@@ -27,6 +30,9 @@ inline constexpr ControlClass controlClasses[] = {
     {WC_TREEVIEWW, ICC_TREEVIEW_CLASSES, registerTreeViewClass},
     {WC_TABCONTROLW, ICC_TAB_CLASSES, registerTabControlClass},
     {STATUSCLASSNAMEW, ICC_BAR_CLASSES, registerStatusBarClass},
+    {TOOLBARCLASSNAMEW, ICC_BAR_CLASSES, registerToolbarClass},
+    {TOOLTIPS_CLASSW, ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES | ICC_TAB_CLASSES, registerTooltipClass},
+    {REBARCLASSNAMEW, ICC_COOL_CLASSES, registerRebarClass},
 };
 
 // Registers the classes of every row whose flags meet `flags`.

@@ -10,3 +10,6 @@
 #include "commctrl_treeview.h"
 #include "commctrl_tab.h"
 #include "commctrl_statusbar.h"
+#include "commctrl_toolbar.h"
+#include "commctrl_tooltip.h"
+#include "commctrl_rebar.h"
