@@ -16,6 +16,7 @@
 // -> takeHeight -> RBN_HEIGHTCHANGE -> RBN_AUTOSIZE.
 #include "controls/rebar.h"
 
+#include "controls/control_kit.h"
 #include "controls/control_registration.h"
 #include "controls/control_state.h"
 
@@ -400,16 +401,7 @@ void endDrag(Rebar& bar, bool tell)
 
 LRESULT onPaintMessage(Rebar& bar, HDC given)
 {
-    if (given != nullptr) {
-        paint(bar, given);
-        return 0;
-    }
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(bar.window, &ps);
-    if (dc != nullptr)
-        paint(bar, dc);
-    EndPaint(bar.window, &ps);
-    return 0;
+    return paintOrPrint(bar.window, given, [&](HDC dc, const RECT&) { paint(bar, dc); });
 }
 
 // What children send their parent goes on to the rebar's parent.
@@ -562,19 +554,7 @@ namespace platform::controls {
 
 void registerRebarClass()
 {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof(existing);
-    if (GetClassInfoExW(nullptr, REBARCLASSNAMEW, &existing))
-        return;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    windowClass.lpfnWndProc = rebar::rebarProcedure;
-    windowClass.cbWndExtra = controlStateBytes;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = REBARCLASSNAMEW;
-    RegisterClassExW(&windowClass);
+    registerControlClass({REBARCLASSNAMEW, rebar::rebarProcedure, CS_DBLCLKS, COLOR_BTNFACE});
 }
 
 } // namespace platform::controls

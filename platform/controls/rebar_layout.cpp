@@ -8,6 +8,8 @@
 // What must hold: the layout is pure arithmetic on the bands; it moves no window.
 #include "controls/rebar.h"
 
+#include "controls/control_kit.h"
+
 #include <algorithm>
 
 namespace platform::controls::rebar {
@@ -30,10 +32,11 @@ int textWidth(const Rebar& bar, const std::u16string& text)
     if (text.empty())
         return 0;
     HDC dc = GetDC(bar.window);
-    HGDIOBJ previous = SelectObject(dc, bar.font != nullptr ? bar.font : GetStockObject(DEFAULT_GUI_FONT));
     RECT bounds{0, 0, 0, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, previous);
+    {
+        FontSelection font(dc, controlFont(bar.font));
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    }
     ReleaseDC(bar.window, dc);
     return bounds.right - bounds.left;
 }
@@ -207,27 +210,11 @@ int bandAt(const Rebar& bar, POINT client, UINT* where)
     return -1;
 }
 
-void updateTextHeight(Rebar& bar)
-{
-    HDC dc = GetDC(bar.window);
-    HGDIOBJ previous = SelectObject(dc, bar.font != nullptr ? bar.font : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(bar.window, dc);
-    bar.textHeight = metrics.tmHeight;
-}
+void updateTextHeight(Rebar& bar) { bar.textHeight = fontMetrics(bar.window, bar.font).tmHeight; }
 
 // --- painting -------------------------------------------------------------------------
 
 namespace {
-
-void fillSolid(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
 
 void drawGripper(HDC dc, const RECT& band)
 {
@@ -245,13 +232,12 @@ void paint(Rebar& bar, HDC dc)
 {
     RECT client{};
     GetClientRect(bar.window, &client);
-    int saved = SaveDC(dc);
+    DcState saved(dc, controlFont(bar.font));
     fillSolid(dc, client, bar.background == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : bar.background);
     if (!(styleOf(bar) & CCS_NODIVIDER)) {
         fillSolid(dc, RECT{0, 0, client.right, 1}, borderColour);
         fillSolid(dc, RECT{0, 1, client.right, 2}, GetSysColor(COLOR_BTNHIGHLIGHT));
     }
-    SelectObject(dc, bar.font != nullptr ? bar.font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
     const bool borders = (styleOf(bar) & RBS_BANDBORDERS) != 0;
     for (std::size_t r = 1; borders && r < bar.rows.size(); ++r) {
@@ -279,7 +265,6 @@ void paint(Rebar& bar, HDC dc)
                       DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
         }
     }
-    RestoreDC(dc, saved);
 }
 
 } // namespace platform::controls::rebar

@@ -19,6 +19,7 @@
 // WM_PAINT -> paint (toolbar_paint.cpp); mouse -> relayToTooltip + toolbar_input.cpp.
 #include "controls/toolbar.h"
 
+#include "controls/control_kit.h"
 #include "controls/control_registration.h"
 #include "controls/control_state.h"
 #include "controls/notify.h"
@@ -488,16 +489,7 @@ void onDestroy(Toolbar& bar)
 
 LRESULT onPaintMessage(Toolbar& bar, HDC given)
 {
-    if (given != nullptr) {
-        paint(bar, given);
-        return 0;
-    }
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(bar.window, &ps);
-    if (dc != nullptr)
-        paint(bar, dc);
-    EndPaint(bar.window, &ps);
-    return 0;
+    return paintOrPrint(bar.window, given, [&](HDC dc, const RECT& area) { paint(bar, dc, area); });
 }
 
 POINT pointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
@@ -718,20 +710,8 @@ namespace platform::controls {
 
 void registerToolbarClass()
 {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof(existing);
-    if (GetClassInfoExW(nullptr, TOOLBARCLASSNAMEW, &existing))
-        return;
-    registerTooltipClass();
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    windowClass.lpfnWndProc = toolbar::toolbarProcedure;
-    windowClass.cbWndExtra = controlStateBytes;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = TOOLBARCLASSNAMEW;
-    RegisterClassExW(&windowClass);
+    registerTooltipClass(); // every TBSTYLE_TOOLTIPS toolbar makes one
+    registerControlClass({TOOLBARCLASSNAMEW, toolbar::toolbarProcedure, CS_DBLCLKS, COLOR_BTNFACE});
 }
 
 } // namespace platform::controls

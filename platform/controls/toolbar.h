@@ -83,7 +83,7 @@ bool hasSeparateArrow(const Toolbar& bar, const Button& button);
 void fitToParent(Toolbar& bar);
 
 // --- toolbar_paint.cpp ---
-void paint(Toolbar& bar, HDC dc);
+void paint(Toolbar& bar, HDC dc, const RECT& area);
 
 // --- toolbar_input.cpp ---
 void relayToTooltip(Toolbar& bar, UINT message, WPARAM wParam, LPARAM lParam);

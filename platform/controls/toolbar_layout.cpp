@@ -6,6 +6,8 @@
 // What must hold: `layout` is the only writer of Button::rect and Toolbar::buttonSize.
 #include "controls/toolbar.h"
 
+#include "controls/control_kit.h"
+
 #include <algorithm>
 
 namespace platform::controls::toolbar {
@@ -30,10 +32,11 @@ int textWidth(const Toolbar& bar, const std::u16string& text)
     if (text.empty())
         return 0;
     HDC dc = GetDC(bar.window);
-    HGDIOBJ previous = SelectObject(dc, bar.font != nullptr ? bar.font : GetStockObject(DEFAULT_GUI_FONT));
     RECT bounds{0, 0, 0, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
-    SelectObject(dc, previous);
+    {
+        FontSelection font(dc, controlFont(bar.font));
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
+    }
     ReleaseDC(bar.window, dc);
     return bounds.right - bounds.left;
 }
@@ -90,16 +93,7 @@ RECT dropArrowRect(const Toolbar&, const Button& button)
     return RECT{button.rect.right - dropArrowWidth, button.rect.top, button.rect.right, button.rect.bottom};
 }
 
-void updateTextHeight(Toolbar& bar)
-{
-    HDC dc = GetDC(bar.window);
-    HGDIOBJ previous = SelectObject(dc, bar.font != nullptr ? bar.font : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(bar.window, dc);
-    bar.textHeight = metrics.tmHeight;
-}
+void updateTextHeight(Toolbar& bar) { bar.textHeight = fontMetrics(bar.window, bar.font).tmHeight; }
 
 void layout(Toolbar& bar)
 {

@@ -7,6 +7,8 @@
 // each one the paint stops if it did.
 #include "controls/toolbar.h"
 
+#include "controls/control_kit.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -21,20 +23,6 @@ constexpr COLORREF pressedFill = RGB(204, 232, 255);
 constexpr COLORREF pressedBorder = RGB(153, 209, 255);
 constexpr COLORREF checkedHotBorder = RGB(102, 167, 232);
 constexpr COLORREF separatorColour = RGB(189, 189, 189);
-
-void fillSolid(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-void frameSolid(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
 
 UINT itemState(const Toolbar& bar, int index)
 {
@@ -252,13 +240,12 @@ bool paintButton(Toolbar& bar, HDC dc, int index, bool askEach)
 
 } // namespace
 
-void paint(Toolbar& bar, HDC dc)
+void paint(Toolbar& bar, HDC dc, const RECT& area)
 {
     RECT client{};
     GetClientRect(bar.window, &client);
-    int saved = SaveDC(dc);
-    fillSolid(dc, client, GetSysColor(COLOR_BTNFACE));
-    SelectObject(dc, bar.font != nullptr ? bar.font : GetStockObject(DEFAULT_GUI_FONT));
+    DcState saved(dc, controlFont(bar.font));
+    fillSolid(dc, area, GetSysColor(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
 
     NMTBCUSTOMDRAW custom = customDrawFor(dc, CDDS_PREPAINT, client);
@@ -271,7 +258,7 @@ void paint(Toolbar& bar, HDC dc)
             if (i >= bar.buttons.size() || !isVisible(bar.buttons[i]))
                 continue;
             RECT overlap{};
-            if (!IntersectRect(&overlap, &bar.buttons[i].rect, &client))
+            if (!IntersectRect(&overlap, &bar.buttons[i].rect, &area))
                 continue;
             if (!paintButton(bar, dc, static_cast<int>(i), askEach))
                 return;
@@ -283,7 +270,6 @@ void paint(Toolbar& bar, HDC dc)
         if (bar.destroyed)
             return;
     }
-    RestoreDC(dc, saved);
 }
 
 } // namespace platform::controls::toolbar

@@ -18,6 +18,7 @@
 // -> (autopop timer | pointer leaves | button) -> popTip -> TTN_POP.
 #include "commctrl.h"
 
+#include "controls/control_kit.h"
 #include "controls/control_registration.h"
 #include "controls/control_state.h"
 
@@ -291,10 +292,7 @@ std::u16string shownForm(const Tooltip& tip, const std::u16string& text)
 
 // --- showing and hiding -------------------------------------------------------------
 
-HFONT fontOf(const Tooltip& tip)
-{
-    return tip.font != nullptr ? tip.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
+HFONT fontOf(const Tooltip& tip) { return controlFont(tip.font); }
 
 constexpr int borderWidth = 1;
 constexpr int paddingX = 4;
@@ -303,10 +301,11 @@ constexpr int paddingY = 2;
 SIZE tipSize(const Tooltip& tip, const std::u16string& text)
 {
     HDC dc = GetDC(tip.window);
-    HGDIOBJ previous = SelectObject(dc, fontOf(tip));
     RECT bounds{0, 0, 0, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, previous);
+    {
+        FontSelection font(dc, fontOf(tip));
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    }
     ReleaseDC(tip.window, dc);
     int extra = 2 * borderWidth;
     return SIZE{bounds.right - bounds.left + extra + 2 * paddingX + tip.margin.left + tip.margin.right,
@@ -741,14 +740,9 @@ void paint(Tooltip& tip, HDC dc)
 {
     RECT client{};
     GetClientRect(tip.window, &client);
-    HBRUSH border = CreateSolidBrush(tipBorder);
-    HBRUSH fill = CreateSolidBrush(tip.background);
-    FillRect(dc, &client, fill);
-    FrameRect(dc, &client, border);
-    DeleteObject(border);
-    DeleteObject(fill);
-    int saved = SaveDC(dc);
-    SelectObject(dc, fontOf(tip));
+    DcState saved(dc, fontOf(tip));
+    fillSolid(dc, client, tip.background);
+    frameSolid(dc, client, tipBorder);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, tip.textColour);
     RECT text{client.left + borderWidth + paddingX + tip.margin.left, client.top + borderWidth + tip.margin.top,
@@ -756,21 +750,11 @@ void paint(Tooltip& tip, HDC dc)
               client.bottom - borderWidth - tip.margin.bottom};
     DrawTextW(dc, tip.shownText.c_str(), static_cast<int>(tip.shownText.size()), &text,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    RestoreDC(dc, saved);
 }
 
 LRESULT onPaintMessage(Tooltip& tip, HDC given)
 {
-    if (given != nullptr) {
-        paint(tip, given);
-        return 0;
-    }
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(tip.window, &ps);
-    if (dc != nullptr)
-        paint(tip, dc);
-    EndPaint(tip.window, &ps);
-    return 0;
+    return paintOrPrint(tip.window, given, [&](HDC dc, const RECT&) { paint(tip, dc); });
 }
 
 // --- messages -------------------------------------------------------------------------
@@ -912,18 +896,7 @@ namespace platform::controls {
 
 void registerTooltipClass()
 {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof(existing);
-    if (GetClassInfoExW(nullptr, TOOLTIPS_CLASSW, &existing))
-        return;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_GLOBALCLASS | CS_SAVEBITS;
-    windowClass.lpfnWndProc = tooltip::tooltipProcedure;
-    windowClass.cbWndExtra = controlStateBytes;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = TOOLTIPS_CLASSW;
-    RegisterClassExW(&windowClass);
+    registerControlClass({TOOLTIPS_CLASSW, tooltip::tooltipProcedure, CS_SAVEBITS});
 }
 
 } // namespace platform::controls

@@ -99,6 +99,10 @@ public:
     // --- pictures ---
     // Writes the backing image of a top-level window; false when that fails.
     bool savePng(HWND topLevel, const std::string& path) const;
+    // Writes what the virtual screen shows over `area`: every visible top-level window's
+    // backing image, the bottom of the z-order first, so popups (tooltips, menus) stand
+    // over their owners (headless_screen_picture.cpp).
+    bool saveScreenPng(const RECT& area, const std::string& path) const;
     // A pixel of the backing image of `window`'s top-level window, at `window`'s client
     // coordinates; CLR_INVALID (0xFFFFFFFF) outside the image.
     COLORREF pixel(HWND window, POINT client) const;

@@ -4,39 +4,10 @@
 // button until its tooltip shows, and the window with the tooltip over it is written to
 // the test output folder as bars_demo.png; a click then reaches the parent.
 #include "bars_fixture.h"
-#include "core/host.h"
-
-#include <cairo.h>
 
 namespace {
 
 using namespace bars;
-
-// The screen as the user sees it over `area`: each visible top-level window's backing
-// image, bottom of the z-order first.
-bool saveScreen(const RECT& area, const std::string& path)
-{
-    cairo_surface_t* screen =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, area.right - area.left, area.bottom - area.top);
-    cairo_t* cr = cairo_create(screen);
-    cairo_set_source_rgb(cr, 0.2, 0.3, 0.4);
-    cairo_paint(cr);
-    std::vector<HWND> tops;
-    for (HWND top = GetTopWindow(nullptr); top != nullptr; top = GetWindow(top, GW_HWNDNEXT))
-        tops.push_back(top);
-    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-        cairo_surface_t* backing = platform::backingImageOf(*it);
-        RECT rect{};
-        if (backing == nullptr || !IsWindowVisible(*it) || !GetWindowRect(*it, &rect))
-            continue;
-        cairo_set_source_surface(cr, backing, rect.left - area.left, rect.top - area.top);
-        cairo_paint(cr);
-    }
-    cairo_destroy(cr);
-    const bool written = cairo_surface_write_to_png(screen, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(screen);
-    return written;
-}
 
 HWND createTextBar(HWND parent)
 {
@@ -142,7 +113,7 @@ TEST(BarsDemo, RebarWithTextAndToolbarBandsShowsTheOpenTooltip)
     EXPECT_GT(dark, 10);
     RECT frameRect{};
     GetWindowRect(frame.window(), &frameRect);
-    EXPECT_TRUE(saveScreen(frameRect, outputPath("bars_demo.png")));
+    EXPECT_TRUE(host.saveScreenPng(frameRect, outputPath("bars_demo.png")));
 
     host.click(tools, centreOf(itemRect(tools, 1)));
     host.runUntilIdle();

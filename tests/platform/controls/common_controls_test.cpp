@@ -40,16 +40,17 @@ struct FlagCase {
 TEST_F(CommonControls, EachFlagRegistersExactlyTheClassesItNames)
 {
     const std::u16string list = WC_LISTVIEWW, header = WC_HEADERW, tree = WC_TREEVIEWW, tab = WC_TABCONTROLW,
-                         status = STATUSCLASSNAMEW;
+                         status = STATUSCLASSNAMEW, toolbar = TOOLBARCLASSNAMEW, tooltip = TOOLTIPS_CLASSW,
+                         rebar = REBARCLASSNAMEW;
     const FlagCase cases[] = {
         {"none", 0, {}},
         {"list view", ICC_LISTVIEW_CLASSES, {list, header}},
-        {"tree view", ICC_TREEVIEW_CLASSES, {tree}},
-        {"tab", ICC_TAB_CLASSES, {tab}},
-        {"bars", ICC_BAR_CLASSES, {status}},
-        {"cool bars", ICC_COOL_CLASSES, {}},
-        {"list view and tab", ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES, {list, header, tab}},
-        {"Windows 95 set", ICC_WIN95_CLASSES, {list, header, tree, tab, status}},
+        {"tree view", ICC_TREEVIEW_CLASSES, {tree, tooltip}},
+        {"tab", ICC_TAB_CLASSES, {tab, tooltip}},
+        {"bars", ICC_BAR_CLASSES, {status, toolbar, tooltip}},
+        {"cool bars", ICC_COOL_CLASSES, {rebar}},
+        {"list view and tab", ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES, {list, header, tab, tooltip}},
+        {"Windows 95 set", ICC_WIN95_CLASSES, {list, header, tree, tab, status, toolbar, tooltip}},
         {"classes not built here", ICC_DATE_CLASSES | ICC_PROGRESS_CLASS | ICC_LINK_CLASS, {}},
     };
     for (const FlagCase& c : cases) {
