@@ -30,16 +30,46 @@ DcState::DcState(HDC dc, HFONT font) : dc(dc), saved(SaveDC(dc))
 
 DcState::~DcState() { RestoreDC(dc, saved); }
 
+MeasuringDC::MeasuringDC(HWND window, HFONT font)
+    : window(window), handle(GetDC(window)), previous(SelectObject(handle, controlFont(font)))
+{
+}
+
+MeasuringDC::~MeasuringDC()
+{
+    SelectObject(handle, previous);
+    ReleaseDC(window, handle);
+}
+
+int MeasuringDC::textWidth(const WCHAR* text, int length) const
+{
+    if (text == nullptr || length <= 0)
+        return 0;
+    SIZE extent{};
+    GetTextExtentPoint32W(handle, text, length, &extent);
+    return extent.cx;
+}
+
 TEXTMETRICW fontMetrics(HWND window, HFONT font)
 {
     TEXTMETRICW metrics{};
-    HDC dc = GetDC(window);
-    {
-        FontSelection selection(dc, controlFont(font));
-        GetTextMetricsW(dc, &metrics);
-    }
-    ReleaseDC(window, dc);
+    MeasuringDC measuring(window, font);
+    GetTextMetricsW(measuring.dc(), &metrics);
     return metrics;
+}
+
+UINT outsideBits(const RECT& client, POINT point, const OutsideBits& bits)
+{
+    UINT flags = 0;
+    if (point.y < client.top)
+        flags |= bits.above;
+    if (point.y >= client.bottom)
+        flags |= bits.below;
+    if (point.x < client.left)
+        flags |= bits.toLeft;
+    if (point.x >= client.right)
+        flags |= bits.toRight;
+    return flags;
 }
 
 bool registerControlClass(const ControlClassInfo& info)

@@ -85,8 +85,35 @@ private:
     HGDIOBJ previous;
 };
 
+// A DC of the window with `font` (null: DEFAULT_GUI_FONT) selected, for measuring text;
+// released when it goes.
+class MeasuringDC {
+public:
+    MeasuringDC(HWND window, HFONT font);
+    ~MeasuringDC();
+    MeasuringDC(const MeasuringDC&) = delete;
+    MeasuringDC& operator=(const MeasuringDC&) = delete;
+    HDC dc() const { return handle; }
+    // The width of `length` units of `text`; 0 for none.
+    int textWidth(const WCHAR* text, int length) const;
+
+private:
+    HWND window;
+    HDC handle;
+    HGDIOBJ previous;
+};
+
 // The metrics of `font` (null: DEFAULT_GUI_FONT) as the window's DC measures them.
 TEXTMETRICW fontMetrics(HWND window, HFONT font);
+
+// The LVHT_/HHT_/TVHT_ bits of a hit test for a point outside the client area, 0 inside.
+struct OutsideBits {
+    UINT above;
+    UINT below;
+    UINT toLeft;
+    UINT toRight;
+};
+UINT outsideBits(const RECT& client, POINT point, const OutsideBits& bits);
 
 // WM_PAINT and WM_PRINTCLIENT in one: with `given` null, BeginPaint, paint(dc, the
 // update rectangle), EndPaint; otherwise paint(given, the client rectangle) on the DC

@@ -95,14 +95,7 @@ void hitTest(const Header& header, HDHITTESTINFO& info)
     info.iItem = -1;
     info.flags = 0;
     POINT point = info.pt;
-    if (point.y < client.top)
-        info.flags |= HHT_ABOVE;
-    if (point.y >= client.bottom)
-        info.flags |= HHT_BELOW;
-    if (point.x < client.left)
-        info.flags |= HHT_TOLEFT;
-    if (point.x >= client.right)
-        info.flags |= HHT_TORIGHT;
+    info.flags = outsideBits(client, point, {HHT_ABOVE, HHT_BELOW, HHT_TOLEFT, HHT_TORIGHT});
     if (info.flags != 0)
         return;
     int count = static_cast<int>(header.items.size());

@@ -62,6 +62,20 @@ void refreshColumnWidth(ListView& list, int column)
         list.columns[static_cast<size_t>(column)].width = item.cxy;
 }
 
+// Hands a column's change to its header item. The header tells its changes through
+// this list to the parent, which may answer by deleting columns or destroying the list:
+// false once the list is gone.
+bool setHeaderItem(ListView& list, int column, HDITEMW& item)
+{
+    if (item.mask != 0)
+        SendMessageW(list.header, HDM_SETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    if (list.destroyed)
+        return false;
+    refreshColumnWidth(list, column);
+    columnsChanged(list);
+    return true;
+}
+
 LRESULT onInsertColumn(ListView& list, WPARAM wParam, const LVCOLUMNW* source)
 {
     int requested = static_cast<int>(static_cast<INT_PTR>(wParam));
@@ -156,15 +170,7 @@ LRESULT onSetColumn(ListView& list, WPARAM wParam, const LVCOLUMNW* source)
         item.mask |= HDI_TEXT;
         item.pszText = source->pszText;
     }
-    // The header tells its changes through this list to the parent, which may answer
-    // by deleting columns or destroying the list.
-    if (item.mask != 0)
-        SendMessageW(list.header, HDM_SETITEMW, wParam, reinterpret_cast<LPARAM>(&item));
-    if (list.destroyed)
-        return FALSE;
-    refreshColumnWidth(list, column);
-    columnsChanged(list);
-    return TRUE;
+    return setHeaderItem(list, column, item) ? TRUE : FALSE;
 }
 
 // The width that shows a column's heading whole: its text, the margins and, when the
@@ -224,12 +230,7 @@ LRESULT onSetColumnWidth(ListView& list, WPARAM wParam, LPARAM lParam)
     HDITEMW item{};
     item.mask = HDI_WIDTH;
     item.cxy = width;
-    SendMessageW(list.header, HDM_SETITEMW, wParam, reinterpret_cast<LPARAM>(&item));
-    if (list.destroyed)
-        return FALSE;
-    refreshColumnWidth(list, column);
-    columnsChanged(list);
-    return TRUE;
+    return setHeaderItem(list, column, item) ? TRUE : FALSE;
 }
 
 // --- items ----------------------------------------------------------------------------------------

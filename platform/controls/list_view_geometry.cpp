@@ -66,15 +66,7 @@ LVHITTESTINFO hitTest(const ListView& list, POINT point)
     info.pt = point;
     info.iItem = -1;
     info.iSubItem = -1;
-    RECT client = clientRect(list);
-    if (point.y < client.top)
-        info.flags |= LVHT_ABOVE;
-    if (point.y >= client.bottom)
-        info.flags |= LVHT_BELOW;
-    if (point.x < client.left)
-        info.flags |= LVHT_TOLEFT;
-    if (point.x >= client.right)
-        info.flags |= LVHT_TORIGHT;
+    info.flags = outsideBits(clientRect(list), point, {LVHT_ABOVE, LVHT_BELOW, LVHT_TOLEFT, LVHT_TORIGHT});
     if (info.flags != 0)
         return info;
     info.flags = LVHT_NOWHERE;
@@ -102,13 +94,7 @@ int stringWidth(const ListView& list, const WCHAR* text, int length)
 {
     if (text == nullptr || length <= 0)
         return 0;
-    HDC dc = GetDC(list.window);
-    HGDIOBJ previous = SelectObject(dc, list.font);
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text, length, &extent);
-    SelectObject(dc, previous);
-    ReleaseDC(list.window, dc);
-    return extent.cx;
+    return MeasuringDC(list.window, list.font).textWidth(text, length);
 }
 
 void updateMetrics(ListView& list)

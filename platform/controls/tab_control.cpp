@@ -527,8 +527,7 @@ int itemHeight(const TabControl& control)
 
 void measureTabs(TabControl& control)
 {
-    HDC dc = GetDC(control.window);
-    HGDIOBJ previous = SelectObject(dc, controlFont(control.font));
+    MeasuringDC measuring(control.window, control.font);
     int imageWidth = 0;
     int imageHeight = 0;
     if (control.images != nullptr)
@@ -540,15 +539,12 @@ void measureTabs(TabControl& control)
             tab.width = control.fixedWidth;
             continue;
         }
-        SIZE size{};
-        GetTextExtentPoint32W(dc, tab.text.data(), static_cast<int>(tab.text.size()), &size);
-        int width = size.cx + 2 * control.paddingX;
+        int text = measuring.textWidth(tab.text.data(), static_cast<int>(tab.text.size()));
+        int width = text + 2 * control.paddingX;
         if (tab.image >= 0 && imageWidth > 0)
-            width += imageWidth + (size.cx > 0 ? control.paddingX / 2 : 0);
+            width += imageWidth + (text > 0 ? control.paddingX / 2 : 0);
         tab.width = std::max(width, minimum);
     }
-    SelectObject(dc, previous);
-    ReleaseDC(control.window, dc);
 }
 
 Layout layoutOf(const TabControl& control)

@@ -42,40 +42,23 @@ void imageSize(const TreeView& view, int& width, int& height)
         ImageList_GetIconSize(view.normalImages, &width, &height);
 }
 
-// One DC with the tree's font for measuring many labels.
+// One DC with the tree's font for measuring many labels; each label is measured once.
 class Measurer {
 public:
-    explicit Measurer(TreeView& view) : view(view), dc(GetDC(view.window))
-    {
-        previous = SelectObject(dc, controlFont(view.font));
-    }
-    ~Measurer()
-    {
-        SelectObject(dc, previous);
-        ReleaseDC(view.window, dc);
-    }
-    Measurer(const Measurer&) = delete;
-    Measurer& operator=(const Measurer&) = delete;
+    explicit Measurer(TreeView& view) : view(view), measuring(view.window, view.font) {}
 
     int width(Item& item)
     {
         if (item.textWidth >= 0)
             return item.textWidth;
-        HGDIOBJ font = nullptr;
-        if (item.state & TVIS_BOLD)
-            font = SelectObject(dc, boldFontOf(view));
-        SIZE size{};
-        GetTextExtentPoint32W(dc, item.text.data(), static_cast<int>(item.text.size()), &size);
-        if (font != nullptr)
-            SelectObject(dc, font);
-        item.textWidth = size.cx;
+        FontSelection font(measuring.dc(), (item.state & TVIS_BOLD) ? boldFontOf(view) : controlFont(view.font));
+        item.textWidth = measuring.textWidth(item.text.data(), static_cast<int>(item.text.size()));
         return item.textWidth;
     }
 
 private:
     TreeView& view;
-    HDC dc;
-    HGDIOBJ previous = nullptr;
+    MeasuringDC measuring;
 };
 
 void appendRows(TreeView& view, Item& parent)
@@ -203,16 +186,7 @@ bool buttonHit(TreeView& view, Item& item, POINT point)
 UINT hitTest(TreeView& view, POINT point, Item** hit)
 {
     *hit = nullptr;
-    RECT client = clientOf(view);
-    UINT flags = 0;
-    if (point.x < 0)
-        flags |= TVHT_TOLEFT;
-    else if (point.x >= client.right)
-        flags |= TVHT_TORIGHT;
-    if (point.y < 0)
-        flags |= TVHT_ABOVE;
-    else if (point.y >= client.bottom)
-        flags |= TVHT_BELOW;
+    UINT flags = outsideBits(clientOf(view), point, {TVHT_ABOVE, TVHT_BELOW, TVHT_TOLEFT, TVHT_TORIGHT});
     if (flags != 0)
         return flags;
     ensureRows(view);
@@ -279,29 +253,26 @@ void updateScrollBars(TreeView& view)
     view.updatingScrollBars = false;
 }
 
-void scrollToRow(TreeView& view, int topRow)
+namespace {
+
+// Moves one scroll position (topRow or scrollX) as far towards `target` as it may go.
+void scrollTo(TreeView& view, int& position, int target, int bar)
 {
-    int previous = view.topRow;
-    view.topRow = topRow;
+    int previous = position;
+    position = target;
     clampScroll(view);
-    if (view.topRow == previous)
+    if (position == previous)
         return;
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, view.topRow, 0};
-    SetScrollInfo(view.window, SB_VERT, &info, TRUE);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, position, 0};
+    SetScrollInfo(view.window, bar, &info, TRUE);
     invalidateAll(view);
 }
 
-void scrollToX(TreeView& view, int x)
-{
-    int previous = view.scrollX;
-    view.scrollX = x;
-    clampScroll(view);
-    if (view.scrollX == previous)
-        return;
-    SCROLLINFO info{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, view.scrollX, 0};
-    SetScrollInfo(view.window, SB_HORZ, &info, TRUE);
-    invalidateAll(view);
-}
+} // namespace
+
+void scrollToRow(TreeView& view, int topRow) { scrollTo(view, view.topRow, topRow, SB_VERT); }
+
+void scrollToX(TreeView& view, int x) { scrollTo(view, view.scrollX, x, SB_HORZ); }
 
 void ensureVisible(TreeView& view, Item* item)
 {

@@ -3,6 +3,7 @@
 // changed; paintOrPrint hands WM_PAINT the update area and WM_PRINTCLIENT the caller's
 // DC; saturating sums hold to int's range; registerControlClass registers once.
 #include "controls/control_kit.h"
+#include "memory_dc.h"
 #include "test_parent.h"
 
 #include <climits>
@@ -11,63 +12,12 @@ namespace {
 
 using namespace platform::controls;
 
-HBITMAP makeImage(int width, int height)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-}
-
-// A 40 by 30 memory DC on a 32-bit image, filled white.
-class MemoryDC {
-public:
-    MemoryDC() : dc(CreateCompatibleDC(nullptr)), bitmap(makeImage(40, 30))
-    {
-        previous = SelectObject(dc, bitmap);
-        RECT all{0, 0, 40, 30};
-        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~MemoryDC()
-    {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    MemoryDC(const MemoryDC&) = delete;
-    MemoryDC& operator=(const MemoryDC&) = delete;
-
-    // How many pixels of `colour` lie inside and outside `rect`.
-    std::pair<int, int> countInsideOutside(const RECT& rect, COLORREF colour) const
-    {
-        int inside = 0;
-        int outside = 0;
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 40; ++x) {
-                POINT point{x, y};
-                if (GetPixel(dc, x, y) == colour)
-                    ++(PtInRect(&rect, point) ? inside : outside);
-            }
-        return {inside, outside};
-    }
-
-    HDC dc;
-
-private:
-    HBITMAP bitmap;
-    HGDIOBJ previous;
-};
-
 constexpr COLORREF red = RGB(200, 0, 0);
 
 TEST(ControlKit, FillSolidFillsExactlyItsRectangleAndKeepsTheBrushColour)
 {
     platform::headless::HeadlessHost host;
-    MemoryDC memory;
+    MemoryDC memory(40, 30);
     SetDCBrushColor(memory.dc, RGB(1, 2, 3));
     fillSolid(memory.dc, RECT{5, 6, 15, 10}, red);
     EXPECT_EQ(memory.countInsideOutside(RECT{5, 6, 15, 10}, red), std::make_pair(40, 0));
@@ -81,7 +31,7 @@ TEST(ControlKit, FillSolidFillsExactlyItsRectangleAndKeepsTheBrushColour)
 TEST(ControlKit, FrameSolidDrawsOnePixelJustInsideTheRectangle)
 {
     platform::headless::HeadlessHost host;
-    MemoryDC memory;
+    MemoryDC memory(40, 30);
     frameSolid(memory.dc, RECT{2, 3, 12, 8}, red);
     // A 10 by 5 outline: 2 * 10 + 2 * 3 pixels, none inside the inner 8 by 3.
     EXPECT_EQ(memory.countInsideOutside(RECT{2, 3, 12, 8}, red), std::make_pair(26, 0));
@@ -91,7 +41,7 @@ TEST(ControlKit, FrameSolidDrawsOnePixelJustInsideTheRectangle)
 TEST(ControlKit, DcStateAndFontSelectionPutBackWhatTheyChanged)
 {
     platform::headless::HeadlessHost host;
-    MemoryDC memory;
+    MemoryDC memory(40, 30);
     HGDIOBJ before = GetCurrentObject(memory.dc, OBJ_FONT);
     LOGFONTW bold{};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof bold, &bold);
@@ -189,7 +139,7 @@ TEST(ControlKit, PaintOrPrintGivesWmPaintTheUpdateAreaAndWmPrintClientTheCallers
     EXPECT_TRUE(EqualRect(&paintRecord.area, &part));
     EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)); // EndPaint validated it
 
-    MemoryDC memory;
+    MemoryDC memory(40, 30);
     SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.dc), 0);
     EXPECT_EQ(paintRecord.calls, 2);
     EXPECT_EQ(paintRecord.dc, memory.dc);

@@ -2,6 +2,7 @@
 // custom-draw stages and the texts of the visible cells only, in order; the hint ranges
 // after scrolling; row colours from custom draw and the selection; over-long texts.
 #include "list_view_fixture.h"
+#include "memory_dc.h"
 
 namespace listviewtest {
 namespace {
@@ -306,6 +307,30 @@ TEST_F(ListViewPaint, AParentMayDestroyTheListWhileAnsweringTheCacheHint)
     EXPECT_EQ(parent.count(static_cast<int>(LVN_ODCACHEHINT)), 1);
     EXPECT_EQ(parent.count(static_cast<int>(NM_CUSTOMDRAW)), 0);
     EXPECT_EQ(parent.count(static_cast<int>(LVN_GETDISPINFOW)), 0);
+}
+
+} // namespace
+} // namespace listviewtest
+
+namespace listviewtest {
+namespace {
+
+TEST_F(ListViewPaint, WmPrintClientPaintsTheVisibleCellsIntoTheCallersDc)
+{
+    createList(50, 400, 300);
+    insertColumn(0, u"a", 120);
+    SendMessageW(list, LVM_SETBKCOLOR, 0, RGB(250, 10, 10));
+    pump();
+    trace.clear();
+    MemoryDC memory(400, 300);
+    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.dc), 0);
+    ASSERT_FALSE(linesStartingWith("hint ").empty());
+    EXPECT_EQ(linesStartingWith("hint ").front(), "hint 0-" + std::to_string(shownRows() - 1));
+    EXPECT_EQ(static_cast<int>(linesStartingWith("text ").size()), shownRows());
+    // Right of the only column the list's background shows, in the caller's DC.
+    RECT client{};
+    GetClientRect(list, &client);
+    EXPECT_EQ(GetPixel(memory.dc, 300, client.bottom - 5), RGB(250, 10, 10));
 }
 
 } // namespace
