@@ -113,8 +113,10 @@ struct Window {
     bool messageOnly = false;
     bool destroying = false;
     bool announced = false; // its parent was told of its creation (WM_PARENTNOTIFY)
-    bool minimized = false;
-    bool maximized = false;
+    // Minimised and maximised are the WS_MINIMIZE / WS_MAXIMIZE style bits; the rectangle
+    // to restore to is kept while the window is in either state.
+    RECT normalRect{0, 0, 0, 0};
+    bool restoreToMaximized = false; // minimised from maximised (WPF_RESTORETOMAXIMIZED)
     WORD uiState = 0; // UISF_HIDEFOCUS | UISF_HIDEACCEL (WM_QUERYUISTATE)
     std::unique_ptr<Surface> surface; // top-level and popup windows only
 };
@@ -273,7 +275,15 @@ int clientHeight(const Window* window);
 bool setWindowPosition(Window* window, HWND insertAfter, int x, int y, int width, int height, UINT flags,
                        bool fromHost);
 void recalculateFrame(Window* window); // SWP_FRAMECHANGED
-DWORD sizeType(const Window* window);
+
+// --- minimised, maximised, normal (show_window.cpp) ---
+enum class Placement { normal, minimized, maximized };
+Placement placementOf(const Window* window);
+DWORD sizeType(const Window* window); // SIZE_RESTORED, SIZE_MINIMIZED, SIZE_MAXIMIZED
+// Puts a top-level window in `target`: style bits, the host told (unless it asked), the
+// rectangle (the work area when maximised, the normal one when restored; `hostRect` when
+// the host reports it) and WM_SIZE with the new type even when the size stays.
+void placeWindow(Window* window, Placement target, bool fromHost, const RECT* hostRect = nullptr);
 
 // --- painting (painting.cpp) ---
 enum class ChildMode { byStyle, all, none };

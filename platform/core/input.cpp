@@ -467,7 +467,7 @@ void activateWindow(Window* top, WORD how, bool fromHost)
     if (Window* old = lookupWindow(oldHandle)) {
         sendMessage(oldHandle, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(newHandle));
         if ((old = lookupWindow(oldHandle)) != nullptr)
-            sendMessage(oldHandle, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, old->minimized ? 1 : 0),
+            sendMessage(oldHandle, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (old->style & WS_MINIMIZE) ? 1 : 0),
                         reinterpret_cast<LPARAM>(newHandle));
         if (s.active != oldHandle)
             return; // the handler activated some other window
@@ -506,7 +506,7 @@ void activateWindow(Window* top, WORD how, bool fromHost)
     sendMessage(newHandle, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(oldHandle));
     if ((top = lookupWindow(newHandle)) == nullptr)
         return;
-    sendMessage(newHandle, WM_ACTIVATE, MAKEWPARAM(how, top->minimized ? 1 : 0),
+    sendMessage(newHandle, WM_ACTIVATE, MAKEWPARAM(how, (top->style & WS_MINIMIZE) ? 1 : 0),
                 reinterpret_cast<LPARAM>(lookupWindow(oldHandle) != nullptr ? oldHandle : nullptr));
     Window* focusWindow = lookupWindow(s.focus);
     if (s.active == newHandle && focusWindow != nullptr && lookupWindow(newHandle) != nullptr &&
@@ -655,10 +655,10 @@ void resized(HWND topLevel, const RECT& screenRect, int sizeKind)
     Window* window = lookupWindow(topLevel);
     if (window == nullptr || !isTopLevel(window))
         return;
-    window->minimized = sizeKind == static_cast<int>(SIZE_MINIMIZED);
-    window->maximized = sizeKind == static_cast<int>(SIZE_MAXIMIZED);
-    setWindowPosition(window, nullptr, screenRect.left, screenRect.top, screenRect.right - screenRect.left,
-                      screenRect.bottom - screenRect.top, SWP_NOZORDER | SWP_NOACTIVATE, true);
+    const Placement target = sizeKind == static_cast<int>(SIZE_MINIMIZED)   ? Placement::minimized
+                             : sizeKind == static_cast<int>(SIZE_MAXIMIZED) ? Placement::maximized
+                                                                            : Placement::normal;
+    placeWindow(window, target, true, &screenRect);
 }
 
 void moved(HWND topLevel, POINT screenTopLeft)

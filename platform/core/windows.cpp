@@ -248,14 +248,6 @@ POINT clientOriginInTop(const Window* window)
 int clientWidth(const Window* window) { return window->clientRect.right - window->clientRect.left; }
 int clientHeight(const Window* window) { return window->clientRect.bottom - window->clientRect.top; }
 
-DWORD sizeType(const Window* window)
-{
-    if (window->minimized)
-        return SIZE_MINIMIZED;
-    if (window->maximized)
-        return SIZE_MAXIMIZED;
-    return SIZE_RESTORED;
-}
 
 void recalculateFrame(Window* window)
 {
@@ -510,7 +502,7 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
     ++windowClass->windowCount;
     window->procedure = windowClass->procedure;
     window->instance = instance;
-    window->style = style & ~WS_VISIBLE;
+    window->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE); // ShowWindow or placeHidden sets them
     window->exStyle = exStyle;
     window->owner = owner;
     window->messageOnly = messageOnly;
@@ -595,6 +587,11 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
     if (style & WS_CHILD) {
         sendParentNotify(window, static_cast<WORD>(WM_CREATE));
         if ((window = lookupWindow(handle)) == nullptr)
+            return nullptr;
+    }
+    if (!(style & WS_VISIBLE) && (style & (WS_MINIMIZE | WS_MAXIMIZE)) && isTopLevel(window) && !messageOnly) {
+        placeWindow(window, (style & WS_MINIMIZE) ? Placement::minimized : Placement::maximized, false);
+        if (lookupWindow(handle) == nullptr)
             return nullptr;
     }
     if (style & WS_VISIBLE) {
@@ -1259,92 +1256,6 @@ HANDLE RemovePropW(HWND handle, LPCWSTR name)
 // Visibility, enabling, geometry
 // ---------------------------------------------------------------------------
 
-BOOL ShowWindow(HWND handle, int command)
-{
-    if (!onUiThread())
-        return FALSE;
-    ApiScope scope;
-    State& s = state();
-    Window* window = findWindow(handle);
-    if (window == nullptr)
-        return FALSE;
-    if (command < SW_HIDE || command > SW_FORCEMINIMIZE) {
-        SetLastError(ERROR_INVALID_SHOWWIN_COMMAND);
-        return FALSE;
-    }
-    if (command == SW_SHOWDEFAULT) {
-        command = SW_SHOWNORMAL;
-        if (s.startupShowCommand >= 0 && isTopLevel(window)) {
-            command = s.startupShowCommand;
-            s.startupShowCommand = -1;
-            if (command == SW_SHOWDEFAULT)
-                command = SW_SHOWNORMAL;
-        }
-    }
-    const bool wasVisible = (window->style & WS_VISIBLE) != 0;
-    const bool show = command != SW_HIDE;
-    bool activate = false;
-    bool wantMinimized = window->minimized;
-    bool wantMaximized = window->maximized;
-    switch (command) {
-    case SW_HIDE: break;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE: wantMinimized = wantMaximized = false; activate = true; break;
-    case SW_SHOWMINIMIZED: wantMinimized = true; activate = true; break;
-    case SW_SHOWMAXIMIZED: wantMaximized = true; wantMinimized = false; activate = true; break;
-    case SW_SHOWNOACTIVATE: wantMinimized = wantMaximized = false; break;
-    case SW_SHOW: activate = true; break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-    case SW_FORCEMINIMIZE: wantMinimized = true; break;
-    case SW_SHOWNA: break;
-    default: break;
-    }
-    if (!isTopLevel(window)) {
-        activate = false;
-        wantMinimized = window->minimized;
-        wantMaximized = window->maximized;
-    }
-
-    if (show != wasVisible) {
-        sendMessage(handle, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-        if ((window = lookupWindow(handle)) == nullptr)
-            return wasVisible;
-    }
-    const bool stateChanged = wantMinimized != window->minimized || wantMaximized != window->maximized;
-    window->minimized = wantMinimized;
-    window->maximized = wantMaximized;
-    if (wantMinimized)
-        window->style |= WS_MINIMIZE;
-    else
-        window->style &= ~WS_MINIMIZE;
-    if (wantMaximized)
-        window->style |= WS_MAXIMIZE;
-    else
-        window->style &= ~WS_MAXIMIZE;
-
-    if (show != wasVisible) {
-        UINT flags = SWP_NOMOVE | SWP_NOSIZE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
-        if (!activate || !isTopLevel(window))
-            flags |= SWP_NOACTIVATE | SWP_NOZORDER;
-        setWindowPosition(window, HWND_TOP, 0, 0, 0, 0, flags, false);
-        if ((window = lookupWindow(handle)) == nullptr)
-            return wasVisible;
-    } else if (show && activate && isTopLevel(window) && s.active != handle) {
-        activateWindow(window, WA_ACTIVE, false);
-        if ((window = lookupWindow(handle)) == nullptr)
-            return wasVisible;
-    }
-    if (stateChanged) {
-        if (Host* host = currentHost())
-            if (isTopLevel(window) && !window->messageOnly)
-                host->showWindow(handle, command);
-        sendMessage(handle, WM_SIZE, sizeType(window),
-                    MAKELPARAM(static_cast<WORD>(clientWidth(window)), static_cast<WORD>(clientHeight(window))));
-    }
-    return wasVisible;
-}
-
 BOOL IsWindowVisible(HWND handle)
 {
     if (!onUiThread())
@@ -1384,18 +1295,6 @@ BOOL IsWindowEnabled(HWND handle)
         return FALSE;
     Window* window = lookupWindow(handle);
     return window != nullptr && !(window->style & WS_DISABLED);
-}
-
-BOOL IsIconic(HWND handle)
-{
-    Window* window = onUiThread() ? lookupWindow(handle) : nullptr;
-    return window != nullptr && window->minimized;
-}
-
-BOOL IsZoomed(HWND handle)
-{
-    Window* window = onUiThread() ? lookupWindow(handle) : nullptr;
-    return window != nullptr && window->maximized;
 }
 
 BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint)
@@ -1548,24 +1447,6 @@ BOOL GetWindowRect(HWND handle, LPRECT rect)
     POINT origin = windowOriginOnScreen(window);
     *rect = RECT{origin.x, origin.y, origin.x + (window->windowRect.right - window->windowRect.left),
                  origin.y + (window->windowRect.bottom - window->windowRect.top)};
-    return TRUE;
-}
-
-BOOL GetWindowPlacement(HWND handle, WINDOWPLACEMENT* placement)
-{
-    if (!onUiThread())
-        return FALSE;
-    Window* window = findWindow(handle);
-    if (window == nullptr || placement == nullptr)
-        return FALSE;
-    placement->flags = 0;
-    placement->showCmd = window->minimized ? SW_SHOWMINIMIZED
-                         : window->maximized ? SW_SHOWMAXIMIZED
-                         : (window->style & WS_VISIBLE) ? SW_SHOWNORMAL
-                                                        : SW_HIDE;
-    placement->ptMinPosition = POINT{-1, -1};
-    placement->ptMaxPosition = POINT{-1, -1};
-    placement->rcNormalPosition = window->windowRect;
     return TRUE;
 }
 

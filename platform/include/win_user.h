@@ -18,8 +18,8 @@
 //   already queued; the caret's state is kept but the core does not draw it.
 // - WS_EX_TOPMOST is ignored, and GetMessageW's window filter also takes the window's children.
 // - Mouse moves waiting in the queue are merged only while no button is held.
-// - Minimised and maximised states are recorded (IsIconic/IsZoomed, WM_SIZE types) but
-//   a top-level window keeps its rectangle unless the host resizes it.
+// - A maximised top-level window fills the work area; a minimised one keeps its rectangle
+//   (the host iconifies it) and child windows are never minimised or maximised.
 //
 // Sections: window messages; styles; codes of those messages (ShowWindow, SetWindowPos,
 // hit-test, activation, queue flags, system commands, UI state, owner drawing ...);
@@ -890,6 +890,8 @@ struct MEASUREITEMSTRUCT {
 };
 using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 
+constexpr UINT WPF_SETMINPOSITION = 0x0001;
+constexpr UINT WPF_RESTORETOMAXIMIZED = 0x0002;
 struct WINDOWPLACEMENT {
     UINT length;
     UINT flags;

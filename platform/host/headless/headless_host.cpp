@@ -240,11 +240,73 @@ void HeadlessHost::destroyWindow(HWND window)
         activated = nullptr;
 }
 
+void HeadlessHost::leaveNormal(WindowRecord& entry)
+{
+    if (!entry.minimized && !entry.maximized)
+        entry.normalRect = entry.rect;
+}
+
 void HeadlessHost::showWindow(HWND window, int showCommand)
 {
     auto it = windows.find(window);
-    if (it != windows.end())
-        it->second.shown = showCommand != SW_HIDE;
+    if (it == windows.end())
+        return;
+    WindowRecord& entry = it->second;
+    entry.shown = showCommand != SW_HIDE;
+    switch (showCommand) {
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
+        leaveNormal(entry);
+        entry.minimized = true;
+        break;
+    case SW_MAXIMIZE:
+        leaveNormal(entry);
+        entry.maximized = true;
+        entry.minimized = false;
+        break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL: entry.minimized = entry.maximized = false; break;
+    default: break;
+    }
+}
+
+void HeadlessHost::minimize(HWND topLevel)
+{
+    auto it = windows.find(topLevel);
+    if (it == windows.end())
+        return;
+    leaveNormal(it->second);
+    it->second.minimized = true;
+    HostEvents::resized(topLevel, it->second.rect, static_cast<int>(SIZE_MINIMIZED));
+}
+
+void HeadlessHost::maximize(HWND topLevel)
+{
+    auto it = windows.find(topLevel);
+    if (it == windows.end())
+        return;
+    leaveNormal(it->second);
+    it->second.minimized = false;
+    it->second.maximized = true;
+    it->second.rect = workArea();
+    HostEvents::resized(topLevel, it->second.rect, static_cast<int>(SIZE_MAXIMIZED));
+}
+
+void HeadlessHost::restore(HWND topLevel)
+{
+    auto it = windows.find(topLevel);
+    if (it == windows.end())
+        return;
+    WindowRecord& entry = it->second;
+    if (entry.minimized) {
+        entry.minimized = false;
+    } else if (entry.maximized) {
+        entry.maximized = false;
+        entry.rect = entry.normalRect;
+    }
+    HostEvents::resized(topLevel, entry.rect, static_cast<int>(entry.maximized ? SIZE_MAXIMIZED : SIZE_RESTORED));
 }
 
 void HeadlessHost::moveWindow(HWND window, const RECT& screenRect)

@@ -73,6 +73,11 @@ public:
     // One key press per character (capitals with Shift; VK_PACKET for what has no key).
     void typeText(std::u16string_view text);
 
+    // --- the window manager, used as a user would: the core hears of it as from a display ---
+    void minimize(HWND topLevel);
+    void maximize(HWND topLevel); // fills the work area
+    void restore(HWND topLevel);  // from minimised to what it was; from maximised to its rectangle before
+
     // --- running ---
     // Dispatches everything queued, paints and due timers included, and presents.
     // True when a WM_QUIT is waiting (it stays queued).
@@ -114,6 +119,9 @@ public:
         HostWindowKind kind = HostWindowKind::topLevel;
         RECT rect{0, 0, 0, 0};
         bool shown = false;
+        bool minimized = false;
+        bool maximized = false;
+        RECT normalRect{0, 0, 0, 0}; // the rectangle before it was maximised
         std::u16string title;
         int presents = 0;
         RECT lastPresented{0, 0, 0, 0};
@@ -146,6 +154,7 @@ public:
 
 private:
     HWND topLevelAt(POINT screen) const;
+    static void leaveNormal(WindowRecord& entry);
     HWND keyboardWindow() const;
 
     std::uint64_t clock = 1000;

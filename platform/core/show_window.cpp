@@ -1,0 +1,209 @@
+// ShowWindow and the placement of top-level windows: normal, minimised (WS_MINIMIZE) and
+// maximised (WS_MAXIMIZE), whether the program asks (ShowWindow) or the user does through
+// the host (HostEvents::resized with SIZE_*). IsIconic, IsZoomed, GetWindowPlacement.
+// What must hold: the style bits are the one record of the placement; each change of
+// placement sends WM_SIZE with its SIZE_* type, once; the normal rectangle is kept
+// while the window is minimised or maximised and restored from.
+//
+// Call flow:
+//   ShowWindow -> showRequestOf -> WM_SHOWWINDOW -> setWindowPosition (show/hide)
+//     -> placeWindow -> host->showWindow(SW_*) -> setWindowPosition (rectangle) -> WM_SIZE
+//   HostEvents::resized -> placeWindow(fromHost) -> setWindowPosition -> WM_SIZE
+#include "base/display.h"
+#include "core/core_internal.h"
+
+namespace platform::core {
+
+namespace {
+
+struct ShowRequest {
+    Placement target;
+    bool activate = false;   // make it the active window
+    bool deactivate = false; // hand activation on to another window (SW_MINIMIZE)
+};
+
+Placement restoredPlacement(const Window* window)
+{
+    return placementOf(window) == Placement::minimized && window->restoreToMaximized ? Placement::maximized
+                                                                                      : Placement::normal;
+}
+
+ShowRequest showRequestOf(const Window* window, int command)
+{
+    const Placement current = placementOf(window);
+    switch (command) {
+    case SW_SHOWNORMAL:
+    case SW_RESTORE: return ShowRequest{restoredPlacement(window), true, false};
+    case SW_SHOWNOACTIVATE: return ShowRequest{restoredPlacement(window), false, false};
+    case SW_SHOWMINIMIZED: return ShowRequest{Placement::minimized, true, false};
+    case SW_SHOWMAXIMIZED: return ShowRequest{Placement::maximized, true, false};
+    case SW_SHOW: return ShowRequest{current, true, false};
+    case SW_MINIMIZE:
+    case SW_FORCEMINIMIZE: return ShowRequest{Placement::minimized, false, true};
+    case SW_SHOWMINNOACTIVE: return ShowRequest{Placement::minimized, false, false};
+    default: return ShowRequest{current, false, false}; // SW_HIDE, SW_SHOWNA
+    }
+}
+
+// Sets the style bits of `target`, remembering the rectangle to restore to.
+void setPlacementStyle(Window* window, Placement target)
+{
+    const Placement current = placementOf(window);
+    if (current == Placement::normal && target != Placement::normal)
+        window->normalRect = window->windowRect;
+    if (target == Placement::minimized && current != Placement::minimized)
+        window->restoreToMaximized = current == Placement::maximized;
+    window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (target == Placement::minimized)
+        window->style |= WS_MINIMIZE;
+    else if (target == Placement::maximized)
+        window->style |= WS_MAXIMIZE;
+}
+
+// What the host is asked to do: iconify, maximise or restore its window.
+int hostCommandOf(Placement target)
+{
+    switch (target) {
+    case Placement::minimized: return SW_MINIMIZE;
+    case Placement::maximized: return SW_MAXIMIZE;
+    default: return SW_RESTORE;
+    }
+}
+
+} // namespace
+
+Placement placementOf(const Window* window)
+{
+    if (window->style & WS_MINIMIZE)
+        return Placement::minimized;
+    if (window->style & WS_MAXIMIZE)
+        return Placement::maximized;
+    return Placement::normal;
+}
+
+DWORD sizeType(const Window* window)
+{
+    switch (placementOf(window)) {
+    case Placement::minimized: return SIZE_MINIMIZED;
+    case Placement::maximized: return SIZE_MAXIMIZED;
+    default: return SIZE_RESTORED;
+    }
+}
+
+void placeWindow(Window* window, Placement target, bool fromHost, const RECT* hostRect)
+{
+    const HWND handle = window->handle;
+    const Placement before = placementOf(window);
+    const RECT restoreTo = window->normalRect;
+    setPlacementStyle(window, target);
+    if (!fromHost && before != target && !window->messageOnly)
+        if (Host* host = currentHost())
+            host->showWindow(handle, hostCommandOf(target));
+
+    RECT rect = window->windowRect; // minimised windows keep theirs: the host iconifies them
+    if (hostRect != nullptr)
+        rect = *hostRect;
+    else if (target == Placement::maximized)
+        rect = workAreaRect();
+    else if (target == Placement::normal && before != Placement::normal)
+        rect = restoreTo;
+    const int oldWidth = clientWidth(window);
+    const int oldHeight = clientHeight(window);
+    setWindowPosition(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                      SWP_NOZORDER | SWP_NOACTIVATE, fromHost);
+    if ((window = lookupWindow(handle)) == nullptr || before == target)
+        return;
+    // A change of placement is news even when the client keeps its size.
+    if (clientWidth(window) == oldWidth && clientHeight(window) == oldHeight)
+        sendMessage(handle, WM_SIZE, sizeType(window),
+                    MAKELPARAM(static_cast<WORD>(clientWidth(window)), static_cast<WORD>(clientHeight(window))));
+}
+
+} // namespace platform::core
+
+using namespace platform;
+using namespace platform::core;
+
+BOOL ShowWindow(HWND handle, int command)
+{
+    if (!onUiThread())
+        return FALSE;
+    ApiScope scope;
+    State& s = state();
+    Window* window = findWindow(handle);
+    if (window == nullptr)
+        return FALSE;
+    if (command < SW_HIDE || command > SW_FORCEMINIMIZE) {
+        SetLastError(ERROR_INVALID_SHOWWIN_COMMAND);
+        return FALSE;
+    }
+    if (command == SW_SHOWDEFAULT) {
+        command = SW_SHOWNORMAL;
+        if (s.startupShowCommand >= 0 && isTopLevel(window)) {
+            command = s.startupShowCommand;
+            s.startupShowCommand = -1;
+            if (command == SW_SHOWDEFAULT)
+                command = SW_SHOWNORMAL;
+        }
+    }
+    const bool wasVisible = (window->style & WS_VISIBLE) != 0;
+    const bool show = command != SW_HIDE;
+    ShowRequest request = showRequestOf(window, command);
+    if (!isTopLevel(window) || window->messageOnly)
+        request = ShowRequest{placementOf(window), false, false}; // child windows are never minimised or maximised
+
+    if (show != wasVisible) {
+        sendMessage(handle, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        if ((window = lookupWindow(handle)) == nullptr)
+            return wasVisible;
+        UINT flags = SWP_NOMOVE | SWP_NOSIZE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+        if (!request.activate)
+            flags |= SWP_NOACTIVATE | SWP_NOZORDER;
+        setWindowPosition(window, HWND_TOP, 0, 0, 0, 0, flags, false);
+        if ((window = lookupWindow(handle)) == nullptr)
+            return wasVisible;
+    } else if (show && request.activate && s.active != handle) {
+        activateWindow(window, WA_ACTIVE, false);
+        if ((window = lookupWindow(handle)) == nullptr)
+            return wasVisible;
+    }
+    if (request.target != placementOf(window)) {
+        placeWindow(window, request.target, false);
+        if ((window = lookupWindow(handle)) == nullptr)
+            return wasVisible;
+    }
+    if (request.deactivate && s.active == handle)
+        onWindowHiding(window); // a minimised window hands activation on
+    return wasVisible;
+}
+
+BOOL IsIconic(HWND handle)
+{
+    Window* window = onUiThread() ? lookupWindow(handle) : nullptr;
+    return window != nullptr && placementOf(window) == Placement::minimized;
+}
+
+BOOL IsZoomed(HWND handle)
+{
+    Window* window = onUiThread() ? lookupWindow(handle) : nullptr;
+    return window != nullptr && placementOf(window) == Placement::maximized;
+}
+
+BOOL GetWindowPlacement(HWND handle, WINDOWPLACEMENT* placement)
+{
+    if (!onUiThread())
+        return FALSE;
+    Window* window = findWindow(handle);
+    if (window == nullptr || placement == nullptr)
+        return FALSE;
+    const Placement current = placementOf(window);
+    placement->flags = current == Placement::minimized && window->restoreToMaximized ? WPF_RESTORETOMAXIMIZED : 0;
+    placement->showCmd = current == Placement::minimized   ? SW_SHOWMINIMIZED
+                         : current == Placement::maximized ? SW_SHOWMAXIMIZED
+                         : (window->style & WS_VISIBLE)    ? SW_SHOWNORMAL
+                                                           : SW_HIDE;
+    placement->ptMinPosition = POINT{-1, -1};
+    placement->ptMaxPosition = POINT{-1, -1};
+    placement->rcNormalPosition = current == Placement::normal ? window->windowRect : window->normalRect;
+    return TRUE;
+}

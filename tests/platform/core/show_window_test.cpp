@@ -1,0 +1,173 @@
+// Minimised, maximised and normal windows both ways: ShowWindow's commands from the
+// program, and the headless host's window manager used as a user would. Each change
+// keeps IsIconic/IsZoomed, the WS_MINIMIZE/WS_MAXIMIZE bits, WM_SIZE and the host's
+// record in agreement.
+#include "core_support.h"
+
+namespace coretest {
+namespace {
+
+enum class Expect { normal, minimized, maximized };
+
+class Placement : public CoreTest {
+protected:
+    Placement()
+    {
+        other = createTop(u"other", RECT{600, 100, 800, 300});
+        top = createTop(u"top", RECT{100, 100, 500, 400});
+        host.runUntilIdle();
+        recorder.clear();
+    }
+    // Everything that tells the window's placement says `expected`.
+    void expectPlacement(Expect expected, const char* where)
+    {
+        const LONG_PTR style = GetWindowLongPtrW(top, GWL_STYLE);
+        EXPECT_EQ(IsIconic(top) != FALSE, expected == Expect::minimized) << where;
+        EXPECT_EQ(IsZoomed(top) != FALSE, expected == Expect::maximized) << where;
+        EXPECT_EQ((style & WS_MINIMIZE) != 0, expected == Expect::minimized) << where;
+        EXPECT_EQ((style & WS_MAXIMIZE) != 0, expected == Expect::maximized) << where;
+        const auto* record = host.record(top);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->minimized, expected == Expect::minimized) << where << ": the host's idea";
+        EXPECT_EQ(record->maximized && !record->minimized, expected == Expect::maximized) << where;
+    }
+    // The one WM_SIZE since the last call, with its type and client size.
+    void expectOneSize(WPARAM type, int width, int height, const char* where)
+    {
+        EXPECT_EQ(recorder.count("top", WM_SIZE), 1) << where;
+        auto size = recorder.last("top", WM_SIZE);
+        ASSERT_TRUE(size.has_value()) << where;
+        EXPECT_EQ(size->wParam, type) << where;
+        EXPECT_EQ(size->lParam, MAKELPARAM(width, height)) << where;
+        recorder.clear();
+    }
+    RECT windowRect() const
+    {
+        RECT rect;
+        GetWindowRect(top, &rect);
+        return rect;
+    }
+    HWND other = nullptr;
+    HWND top = nullptr;
+};
+
+struct ShowCase {
+    const char* name;
+    int command;
+    bool otherActiveBefore;
+    Expect placement;
+    bool topActiveAfter;
+};
+
+class ShowCommands : public Placement, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(ShowCommands, CommandPlacesAndActivatesAsWin32Does)
+{
+    const ShowCase& each = GetParam();
+    if (each.otherActiveBefore)
+        SetActiveWindow(other);
+    recorder.clear();
+    ShowWindow(top, each.command);
+    expectPlacement(each.placement, each.name);
+    EXPECT_EQ(GetActiveWindow() == top, each.topActiveAfter);
+    const WPARAM type = each.placement == Expect::minimized   ? SIZE_MINIMIZED
+                        : each.placement == Expect::maximized ? SIZE_MAXIMIZED
+                                                              : SIZE_RESTORED;
+    EXPECT_EQ(recorder.last("top", WM_SIZE)->wParam, type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowCommands,
+    ::testing::Values(ShowCase{"MinimizeHandsActivationOn", SW_MINIMIZE, false, Expect::minimized, false},
+                      ShowCase{"ShowMinimizedActivates", SW_SHOWMINIMIZED, true, Expect::minimized, true},
+                      ShowCase{"ShowMinNoActiveLeavesTheActiveWindow", SW_SHOWMINNOACTIVE, true, Expect::minimized,
+                               false},
+                      ShowCase{"MaximizeActivates", SW_MAXIMIZE, true, Expect::maximized, true},
+                      ShowCase{"ForceMinimize", SW_FORCEMINIMIZE, false, Expect::minimized, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Placement, MaximizeFillsTheWorkAreaAndRestoreGoesBackOneSizeEach)
+{
+    const RECT normal = windowRect();
+    ShowWindow(top, SW_MAXIMIZE);
+    const RECT work = host.workArea();
+    EXPECT_EQ(windowRect().right - windowRect().left, work.right - work.left);
+    expectOneSize(SIZE_MAXIMIZED, work.right - work.left, work.bottom - work.top, "maximised");
+    expectPlacement(Expect::maximized, "maximised");
+
+    ShowWindow(top, SW_MINIMIZE);
+    expectOneSize(SIZE_MINIMIZED, work.right - work.left, work.bottom - work.top, "minimised from maximised");
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(GetWindowPlacement(top, &placement));
+    EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMINIMIZED));
+    EXPECT_EQ(placement.flags & WPF_RESTORETOMAXIMIZED, WPF_RESTORETOMAXIMIZED);
+    EXPECT_EQ(placement.rcNormalPosition.left, normal.left);
+
+    ShowWindow(top, SW_RESTORE);
+    expectOneSize(SIZE_MAXIMIZED, work.right - work.left, work.bottom - work.top, "restored to maximised");
+    expectPlacement(Expect::maximized, "restored to maximised");
+    ShowWindow(top, SW_RESTORE);
+    expectOneSize(SIZE_RESTORED, 400, 300, "restored");
+    expectPlacement(Expect::normal, "restored");
+    EXPECT_EQ(windowRect().left, normal.left);
+    EXPECT_EQ(windowRect().bottom, normal.bottom);
+    ShowWindow(top, SW_RESTORE);
+    EXPECT_EQ(recorder.count("top", WM_SIZE), 0) << "nothing changed";
+}
+
+// Used to fail: a user minimising the window (the size stays) sent no WM_SIZE at all, and
+// the style bits never followed the window manager.
+TEST_F(Placement, TheUserMinimisesMaximisesAndRestoresThroughTheHost)
+{
+    const RECT normal = windowRect();
+    host.minimize(top);
+    expectOneSize(SIZE_MINIMIZED, 400, 300, "the user minimised");
+    expectPlacement(Expect::minimized, "the user minimised");
+    host.restore(top);
+    expectOneSize(SIZE_RESTORED, 400, 300, "the user restored");
+    expectPlacement(Expect::normal, "the user restored");
+
+    host.maximize(top);
+    const RECT work = host.workArea();
+    expectOneSize(SIZE_MAXIMIZED, work.right - work.left, work.bottom - work.top, "the user maximised");
+    expectPlacement(Expect::maximized, "the user maximised");
+    host.restore(top);
+    expectOneSize(SIZE_RESTORED, 400, 300, "the user restored from maximised");
+    EXPECT_EQ(windowRect().left, normal.left);
+
+    // The program maximises, the user restores: both sides know the rectangle to go back to.
+    ShowWindow(top, SW_MAXIMIZE);
+    recorder.clear();
+    host.restore(top);
+    expectOneSize(SIZE_RESTORED, 400, 300, "restored by the user after the program maximised");
+    expectPlacement(Expect::normal, "restored by the user after the program maximised");
+    EXPECT_EQ(windowRect().top, normal.top);
+}
+
+TEST_F(Placement, CreationStylesAndShowDefaultPlaceTheWindow)
+{
+    HWND big = CreateWindowExW(0, recordingClass, u"big", WS_OVERLAPPEDWINDOW | WS_MAXIMIZE | WS_VISIBLE, 10, 10,
+                               200, 100, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(IsZoomed(big));
+    EXPECT_EQ(recorder.last("big", WM_SIZE)->wParam, SIZE_MAXIMIZED);
+    HWND small = CreateWindowExW(0, recordingClass, u"small", WS_OVERLAPPEDWINDOW | WS_MINIMIZE, 10, 10, 200, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(IsIconic(small));
+    EXPECT_FALSE(IsWindowVisible(small)) << "placed, not shown";
+    ShowWindow(small, SW_SHOW);
+    EXPECT_TRUE(IsIconic(small)) << "SW_SHOW keeps the placement";
+    EXPECT_TRUE(IsWindowVisible(small));
+
+    platform::setStartupShowCommand(SW_SHOWMAXIMIZED);
+    HWND started = createTop(u"started", RECT{0, 0, 100, 100}, WS_OVERLAPPEDWINDOW);
+    ShowWindow(started, SW_SHOWDEFAULT);
+    EXPECT_TRUE(IsZoomed(started));
+
+    HWND child = createChild(top, u"child", 1, RECT{0, 0, 50, 50});
+    ShowWindow(child, SW_MAXIMIZE);
+    EXPECT_FALSE(IsZoomed(child)) << "child windows are never maximised";
+}
+
+} // namespace
+} // namespace coretest
