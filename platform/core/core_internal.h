@@ -350,6 +350,34 @@ constexpr UINT WM_SYSTIMER = 0x0118;
 constexpr UINT SWP_NOCLIENTSIZE = 0x0800;
 constexpr UINT SWP_NOCLIENTMOVE = 0x1000;
 
+// Window geometry is held to +-coordinateLimit: every coordinate of a window rectangle, a
+// client rectangle and an origin lies in that range, so a sum or difference of any three
+// of them fits an int. Arguments from outside are clamped into it where they enter
+// (creation, SetWindowPos and its WM_WINDOWPOSCHANGING, WM_NCCALCSIZE answers).
+constexpr std::int64_t coordinateLimit = std::int64_t{1} << 29;
+inline LONG clampCoordinate(std::int64_t value)
+{
+    return static_cast<LONG>(value < -coordinateLimit ? -coordinateLimit
+                                                      : (value > coordinateLimit ? coordinateLimit : value));
+}
+inline RECT clampRect(const RECT& rect)
+{
+    return RECT{clampCoordinate(rect.left), clampCoordinate(rect.top), clampCoordinate(rect.right),
+                clampCoordinate(rect.bottom)};
+}
+inline bool withinLimit(const RECT& rect)
+{
+    const RECT clamped = clampRect(rect);
+    return clamped.left == rect.left && clamped.top == rect.top && clamped.right == rect.right &&
+           clamped.bottom == rect.bottom;
+}
+// The rectangle at (x, y) of the given size, its far edges clamped.
+inline RECT placedRect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height)
+{
+    return RECT{clampCoordinate(x), clampCoordinate(y), clampCoordinate(clampCoordinate(x) + width),
+                clampCoordinate(clampCoordinate(y) + height)};
+}
+
 // Rectangle helpers.
 inline bool emptyRect(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 inline RECT intersectRects(const RECT& a, const RECT& b) { return gdi::intersection(a, b); }

@@ -10,6 +10,7 @@
 //        WM_MOUSEMOVE, WM_LBUTTONUP -> onTrackingMouse -> SB_THUMBTRACK | SB_THUMBPOSITION, SB_ENDSCROLL
 //        WM_SYSTIMER (scrollRepeatTimerId) -> onTrackingTimer -> the same code again
 // Invariant: a scroll bar's position always lies in [min, max - max(page - 1, 0)].
+#include "base/saturating.h"
 #include "core/core_internal.h"
 #include "core/modal_loop.h"
 
@@ -38,12 +39,14 @@ enum ScrollPart { partNone, partLineUp, partPageUp, partThumb, partPageDown, par
 
 ScrollBar& barOf(Window* window, int bar) { return bar == SB_VERT ? window->vertical : window->horizontal; }
 
+// Positions and ranges are figured in 64 bits: a bar's range may be INT_MIN..INT_MAX.
 int firstReachable(const ScrollBar& sb) { return sb.minimum; }
 int lastReachable(const ScrollBar& sb)
 {
-    int last = sb.maximum - std::max(static_cast<int>(sb.page) - 1, 0);
-    return std::max(last, sb.minimum);
+    long long last = static_cast<long long>(sb.maximum) - std::max<long long>(static_cast<long long>(sb.page) - 1, 0);
+    return static_cast<int>(std::max<long long>(last, sb.minimum));
 }
+long long reachableRange(const ScrollBar& sb) { return static_cast<long long>(lastReachable(sb)) - firstReachable(sb); }
 
 bool canScroll(const ScrollBar& sb)
 {
@@ -92,11 +95,9 @@ BarGeometry geometryOf(const Window* window, int bar, int position)
     thumb = std::max(thumb, minimumThumb);
     if (thumb > track)
         return g;
-    int range = lastReachable(sb) - firstReachable(sb);
-    int offset = range > 0 ? static_cast<int>(static_cast<long long>(track - thumb) *
-                                               (std::clamp(position, sb.minimum, lastReachable(sb)) - sb.minimum) /
-                                               range)
-                           : 0;
+    const long long range = reachableRange(sb);
+    const long long along = static_cast<long long>(std::clamp(position, sb.minimum, lastReachable(sb))) - sb.minimum;
+    int offset = range > 0 ? static_cast<int>(static_cast<long long>(track - thumb) * along / range) : 0;
     g.thumbStart = g.start + g.arrow + offset;
     g.thumbLength = thumb;
     g.thumbShown = true;
@@ -263,11 +264,11 @@ void onTrackingMouse(UINT message, POINT screen)
             BarGeometry g = geometryOf(window, bar, sb.minimum);
             int track = g.length - 2 * g.arrow - g.thumbLength;
             int along = (bar == SB_VERT ? inWindow.y : inWindow.x) - tracking.thumbOffset - (g.start + g.arrow);
-            int range = lastReachable(sb) - firstReachable(sb);
+            const long long range = reachableRange(sb);
             int position = sb.minimum;
             if (track > 0 && range > 0) {
                 along = std::clamp(along, 0, track);
-                position = sb.minimum + static_cast<int>((static_cast<long long>(along) * range + track / 2) / track);
+                position = static_cast<int>(sb.minimum + (static_cast<long long>(along) * range + track / 2) / track);
             }
             position = std::clamp(position, firstReachable(sb), lastReachable(sb));
             if (position != sb.trackPosition) {
@@ -375,18 +376,17 @@ bool scrollBarVisible(const Window* window, int bar)
     return (window->style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) != 0;
 }
 
+// Saturating: WM_NCCALCSIZE may come with any rectangle (a program sends it, or a window
+// rectangle at the range's edge).
 RECT calculateClient(const Window* window, const RECT& windowRectInParent)
 {
     RECT client = windowRectInParent;
-    int edge = edgeWidth(window);
-    client.left += edge;
-    client.top += edge;
-    client.right -= edge;
-    client.bottom -= edge;
+    const int edge = edgeWidth(window);
+    InflateRect(&client, -edge, -edge);
     if (window->style & WS_VSCROLL)
-        client.right -= GetSystemMetrics(SM_CXVSCROLL);
+        client.right = saturatedDifference(client.right, GetSystemMetrics(SM_CXVSCROLL));
     if (window->style & WS_HSCROLL)
-        client.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+        client.bottom = saturatedDifference(client.bottom, GetSystemMetrics(SM_CYHSCROLL));
     if (client.right < client.left)
         client.right = client.left;
     if (client.bottom < client.top)

@@ -9,6 +9,7 @@
 //     -> WM_ERASEBKGND -> ... -> EndPaint -> markPresent -> (queue idle) flushPresents
 // Invariants: only windows with a pending update are in the paint list; invalidating
 // one window touches that window (and the children it overlaps) and nothing else.
+#include "base/saturating.h"
 #include "core/core_internal.h"
 
 #include "gdi/surface_dc.h"
@@ -650,7 +651,8 @@ int ScrollWindowEx(HWND handle, int dx, int dy, const RECT* scroll, const RECT* 
                 kids.push_back(child->handle);
         for (HWND kid : kids)
             if (Window* child = lookupWindow(kid))
-                setWindowPosition(child, nullptr, child->windowRect.left + dx, child->windowRect.top + dy, 0, 0,
+                setWindowPosition(child, nullptr, saturatedSum(child->windowRect.left, dx),
+                                  saturatedSum(child->windowRect.top, dy), 0, 0,
                                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, false);
         if ((window = lookupWindow(handle)) == nullptr)
             return 0;

@@ -1,5 +1,9 @@
 // The rectangle helpers of user32. A rectangle is empty when right <= left or bottom <= top.
+#include "base/saturating.h"
 #include "win_user.h"
+
+using platform::saturatedDifference;
+using platform::saturatedSum;
 
 #include <algorithm>
 
@@ -43,10 +47,10 @@ BOOL OffsetRect(LPRECT rect, int dx, int dy)
 {
     if (rect == nullptr)
         return FALSE;
-    rect->left += dx;
-    rect->right += dx;
-    rect->top += dy;
-    rect->bottom += dy;
+    rect->left = saturatedSum(rect->left, dx);
+    rect->right = saturatedSum(rect->right, dx);
+    rect->top = saturatedSum(rect->top, dy);
+    rect->bottom = saturatedSum(rect->bottom, dy);
     return TRUE;
 }
 
@@ -54,10 +58,10 @@ BOOL InflateRect(LPRECT rect, int dx, int dy)
 {
     if (rect == nullptr)
         return FALSE;
-    rect->left -= dx;
-    rect->right += dx;
-    rect->top -= dy;
-    rect->bottom += dy;
+    rect->left = saturatedDifference(rect->left, dx);
+    rect->right = saturatedSum(rect->right, dx);
+    rect->top = saturatedDifference(rect->top, dy);
+    rect->bottom = saturatedSum(rect->bottom, dy);
     return TRUE;
 }
 

@@ -15,7 +15,10 @@
 #include "base/display.h"
 #include "core/core_internal.h"
 
+#include "base/saturating.h"
+
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace platform::core {
@@ -219,7 +222,8 @@ POINT windowOriginOnScreen(const Window* window)
     if (window == state().desktop || window->parent == nullptr)
         return POINT{window->windowRect.left, window->windowRect.top};
     POINT parentClient = clientOriginOnScreen(window->parent);
-    return POINT{parentClient.x + window->windowRect.left, parentClient.y + window->windowRect.top};
+    return POINT{clampCoordinate(parentClient.x + window->windowRect.left),
+                 clampCoordinate(parentClient.y + window->windowRect.top)};
 }
 
 POINT clientOriginOnScreen(const Window* window)
@@ -228,7 +232,7 @@ POINT clientOriginOnScreen(const Window* window)
     if (window == s.desktop || window == s.messageRoot)
         return POINT{0, 0};
     POINT origin = windowOriginOnScreen(window);
-    return POINT{origin.x + window->clientRect.left, origin.y + window->clientRect.top};
+    return POINT{clampCoordinate(origin.x + window->clientRect.left), clampCoordinate(origin.y + window->clientRect.top)};
 }
 
 POINT windowOriginInTop(const Window* window)
@@ -236,13 +240,14 @@ POINT windowOriginInTop(const Window* window)
     if (isTopLevel(window))
         return POINT{0, 0};
     POINT parentClient = clientOriginInTop(window->parent);
-    return POINT{parentClient.x + window->windowRect.left, parentClient.y + window->windowRect.top};
+    return POINT{clampCoordinate(parentClient.x + window->windowRect.left),
+                 clampCoordinate(parentClient.y + window->windowRect.top)};
 }
 
 POINT clientOriginInTop(const Window* window)
 {
     POINT origin = windowOriginInTop(window);
-    return POINT{origin.x + window->clientRect.left, origin.y + window->clientRect.top};
+    return POINT{clampCoordinate(origin.x + window->clientRect.left), clampCoordinate(origin.y + window->clientRect.top)};
 }
 
 int clientWidth(const Window* window) { return window->clientRect.right - window->clientRect.left; }
@@ -297,13 +302,11 @@ bool setWindowPosition(Window* window, HWND insertAfter, int x, int y, int width
             position.cy = 0;
     }
 
-    RECT newWindow{position.x, position.y, position.x + position.cx, position.y + position.cy};
-    if (position.flags & SWP_NOMOVE)
-        newWindow = offsetBy(newWindow, oldWindow.left - newWindow.left, oldWindow.top - newWindow.top);
-    if (position.flags & SWP_NOSIZE) {
-        newWindow.right = newWindow.left + (oldWindow.right - oldWindow.left);
-        newWindow.bottom = newWindow.top + (oldWindow.bottom - oldWindow.top);
-    }
+    const bool keepPlace = (position.flags & SWP_NOMOVE) != 0;
+    const bool keepSize = (position.flags & SWP_NOSIZE) != 0;
+    const RECT newWindow = placedRect(keepPlace ? oldWindow.left : position.x, keepPlace ? oldWindow.top : position.y,
+                                      keepSize ? oldWindow.right - oldWindow.left : position.cx,
+                                      keepSize ? oldWindow.bottom - oldWindow.top : position.cy);
     const bool sizeChanged = (newWindow.right - newWindow.left != oldWindow.right - oldWindow.left) ||
                              (newWindow.bottom - newWindow.top != oldWindow.bottom - oldWindow.top);
     const bool moved = newWindow.left != oldWindow.left || newWindow.top != oldWindow.top;
@@ -319,7 +322,7 @@ bool setWindowPosition(Window* window, HWND insertAfter, int x, int y, int width
         window = lookupWindow(handle);
         if (window == nullptr)
             return false;
-        newClientInParent = params.rgrc[0];
+        newClientInParent = clampRect(params.rgrc[0]);
         if (newClientInParent.right < newClientInParent.left)
             newClientInParent.right = newClientInParent.left;
         if (newClientInParent.bottom < newClientInParent.top)
@@ -327,7 +330,8 @@ bool setWindowPosition(Window* window, HWND insertAfter, int x, int y, int width
     }
 
     window->windowRect = newWindow;
-    window->clientRect = offsetBy(newClientInParent, -newWindow.left, -newWindow.top);
+    window->clientRect = clampRect(offsetBy(newClientInParent, -newWindow.left, -newWindow.top));
+    assert(withinLimit(window->windowRect) && withinLimit(window->clientRect));
     const bool clientSized = (clientWidth(window) != oldClient.right - oldClient.left) ||
                              (clientHeight(window) != oldClient.bottom - oldClient.top);
     const bool clientMoved = (newClientInParent.left != oldWindow.left + oldClient.left) ||
@@ -512,8 +516,8 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
     else
         window->menu = menu;
     window->extraBytes.assign(static_cast<std::size_t>(windowClass->windowExtra), 0);
-    window->windowRect = RECT{x, y, x + width, y + height};
-    window->clientRect = RECT{0, 0, width, height};
+    window->windowRect = placedRect(x, y, width, height);
+    window->clientRect = offsetBy(window->windowRect, -window->windowRect.left, -window->windowRect.top);
     linkChild(parent, window, topLevel);
     HWND handle = window->handle;
 
@@ -558,11 +562,12 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
     sendMessage(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
     if ((window = lookupWindow(handle)) == nullptr)
         return nullptr;
+    client = clampRect(client);
     if (client.right < client.left)
         client.right = client.left;
     if (client.bottom < client.top)
         client.bottom = client.top;
-    window->clientRect = offsetBy(client, -window->windowRect.left, -window->windowRect.top);
+    window->clientRect = clampRect(offsetBy(client, -window->windowRect.left, -window->windowRect.top));
 
     if (sendMessage(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         if (lookupWindow(handle) != nullptr)
@@ -1459,12 +1464,8 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle)
     Window probe;
     probe.style = style;
     probe.exStyle = exStyle;
-    int edge = edgeWidth(&probe);
-    rect->left -= edge;
-    rect->top -= edge;
-    rect->right += edge;
-    rect->bottom += edge;
-    return TRUE;
+    const int edge = edgeWidth(&probe);
+    return InflateRect(rect, edge, edge);
 }
 
 BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
@@ -1477,8 +1478,8 @@ BOOL ClientToScreen(HWND handle, LPPOINT point)
     if (window == nullptr || point == nullptr)
         return FALSE;
     POINT origin = clientOriginOnScreen(window);
-    point->x += origin.x;
-    point->y += origin.y;
+    point->x = saturatedSum(point->x, origin.x);
+    point->y = saturatedSum(point->y, origin.y);
     return TRUE;
 }
 
@@ -1490,8 +1491,8 @@ BOOL ScreenToClient(HWND handle, LPPOINT point)
     if (window == nullptr || point == nullptr)
         return FALSE;
     POINT origin = clientOriginOnScreen(window);
-    point->x -= origin.x;
-    point->y -= origin.y;
+    point->x = saturatedDifference(point->x, origin.x);
+    point->y = saturatedDifference(point->y, origin.y);
     return TRUE;
 }
 
@@ -1517,8 +1518,8 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
     int dy = fromOrigin.y - toOrigin.y;
     if (points != nullptr)
         for (UINT i = 0; i < count; ++i) {
-            points[i].x += dx;
-            points[i].y += dy;
+            points[i].x = saturatedSum(points[i].x, dx);
+            points[i].y = saturatedSum(points[i].y, dy);
         }
     SetLastError(ERROR_SUCCESS);
     return static_cast<int>(MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy)));

@@ -3,6 +3,7 @@
 // point lies in at most one of them.
 #pragma once
 
+#include "base/saturating.h"
 #include "win_types.h"
 
 #include <vector>
@@ -20,7 +21,12 @@ inline RECT intersection(const RECT& a, const RECT& b)
     return result;
 }
 
-inline RECT offsetRect(RECT rect, LONG dx, LONG dy) { return RECT{rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy}; }
+// Offsets saturate at the range of int: a rectangle from outside may reach INT_MAX.
+inline RECT offsetRect(RECT rect, LONG dx, LONG dy)
+{
+    return RECT{saturatedSum(rect.left, dx), saturatedSum(rect.top, dy), saturatedSum(rect.right, dx),
+                saturatedSum(rect.bottom, dy)};
+}
 
 inline RECT normalizedRect(int left, int top, int right, int bottom)
 {

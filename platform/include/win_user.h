@@ -18,6 +18,8 @@
 //   already queued; the caret's state is kept but the core does not draw it.
 // - WS_EX_TOPMOST is ignored, and GetMessageW's window filter also takes the window's children.
 // - Mouse moves waiting in the queue are merged only while no button is held.
+// - Window coordinates and sizes are held to +-2^29 (536870912): larger arguments are clamped;
+//   OffsetRect, InflateRect and coordinate mapping saturate at the range of int.
 // - A maximised top-level window fills the work area; a minimised one keeps its rectangle
 //   (the host iconifies it) and child windows are never minimised or maximised.
 //
