@@ -184,6 +184,12 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         case SC_MINIMIZE: ShowWindow(handle, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(handle, SW_MAXIMIZE); break;
         case SC_RESTORE: ShowWindow(handle, SW_RESTORE); break;
+        case SC_MOVE:
+        case SC_SIZE:
+            if (isTopLevel(window) && !window->minimized && !window->maximized)
+                if (Host* host = currentHost())
+                    host->beginKeyboardMoveOrSize(handle, (wParam & 0xFFF0) == SC_SIZE);
+            break;
         case SC_KEYMENU:
             if (platform::menuServices().keyMenu != nullptr)
                 platform::menuServices().keyMenu(handle, lParam);

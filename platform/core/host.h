@@ -70,6 +70,11 @@ public:
     // Delivers what has already arrived without blocking.
     virtual void pollEvents() = 0;
 
+    // --- the display's own move and size loops (the system menu's Move and Size) ---
+    // Starts moving, or sizing, a top-level window from the keyboard, as the window
+    // manager does it; false when the display has no such loop.
+    virtual bool beginKeyboardMoveOrSize(HWND window, bool size) = 0;
+
     // --- the Open dialog (GetOpenFileNameW): true with a path, false when cancelled ---
     virtual bool chooseFileToOpen(HWND owner, const std::u16string& title,
                                   const std::u16string& filterName, const std::u16string& pattern,

@@ -10,7 +10,7 @@
 // Narrower than Win32: only plain (not extended) MENU templates load; item bitmaps
 // (hbmpItem, MFT_BITMAP) are drawn opaque, HBMMENU_* values and MIM_* menu info are
 // not supported; menus have no scroll arrows (a popup taller than the work area is cut);
-// the system menu's Move and Size do nothing.
+// TPM_RECURSE is not supported; WM_ENTERIDLE is not sent.
 #pragma once
 
 #include "win_types.h"

@@ -88,6 +88,7 @@ public:
     void setIcons(HWND window, HICON large, HICON small) override;
     void present(HWND window, BackingImage* image, const RECT& dirty) override;
     void activateWindow(HWND window) override;
+    bool beginKeyboardMoveOrSize(HWND window, bool size) override;
     int scaleFactor(HWND window) override;
     void setCursor(LPCWSTR standardCursorId) override;
     void setCapture(HWND window) override;
@@ -564,6 +565,23 @@ void GtkHost::activateWindow(HWND handle)
     }
     activeWhileHidden = nullptr;
     gtk_window_present(GTK_WINDOW(window->window));
+}
+
+bool GtkHost::beginKeyboardMoveOrSize(HWND handle, bool size)
+{
+    HostWindow* window = find(handle);
+    if (window == nullptr || window->kind != HostWindowKind::topLevel || !gtk_widget_get_visible(window->window))
+        return false;
+    // Button 0 asks the window manager for its keyboard move or size loop.
+    GtkWindow* gtkWindow = GTK_WINDOW(window->window);
+    gint x = 0;
+    gint y = 0;
+    gtk_window_get_position(gtkWindow, &x, &y);
+    if (size)
+        gtk_window_begin_resize_drag(gtkWindow, GDK_WINDOW_EDGE_SOUTH_EAST, 0, x, y, GDK_CURRENT_TIME);
+    else
+        gtk_window_begin_move_drag(gtkWindow, 0, x, y, GDK_CURRENT_TIME);
+    return true;
 }
 
 int GtkHost::scaleFactor(HWND handle)

@@ -336,6 +336,12 @@ void HeadlessHost::present(HWND window, BackingImage*, const RECT& dirty)
 
 void HeadlessHost::activateWindow(HWND window) { activated = window; }
 
+bool HeadlessHost::beginKeyboardMoveOrSize(HWND window, bool size)
+{
+    moveOrSize.push_back(MoveOrSizeRequest{window, size});
+    return false;
+}
+
 int HeadlessHost::scaleFactor(HWND) { return displayScale; }
 
 void HeadlessHost::setCursor(LPCWSTR standardCursorId) { cursor = standardCursorId; }

@@ -130,6 +130,12 @@ public:
     LPCWSTR cursorShape() const { return cursor; }
     HWND capturedWindow() const { return capture; }
     HWND activatedWindow() const { return activated; }
+    struct MoveOrSizeRequest {
+        HWND window;
+        bool size;
+    };
+    // The keyboard move and size loops asked for (the headless display has none).
+    const std::vector<MoveOrSizeRequest>& moveOrSizeRequests() const { return moveOrSize; }
 
     // --- Host ---
     void createWindow(HWND window, HostWindowKind kind, const RECT& screenRect) override;
@@ -140,6 +146,7 @@ public:
     void setIcons(HWND window, HICON large, HICON small) override;
     void present(HWND window, BackingImage* backing, const RECT& dirty) override;
     void activateWindow(HWND window) override;
+    bool beginKeyboardMoveOrSize(HWND window, bool size) override;
     int scaleFactor(HWND window) override;
     void setCursor(LPCWSTR standardCursorId) override;
     void setCapture(HWND window) override;
@@ -166,6 +173,7 @@ private:
     LPCWSTR cursor = nullptr;
     HWND capture = nullptr;
     HWND activated = nullptr;
+    std::vector<MoveOrSizeRequest> moveOrSize;
     int displayScale = 1;
 };
 

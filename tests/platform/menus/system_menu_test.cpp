@@ -81,6 +81,25 @@ TEST_F(SystemMenuTest, AltSpaceOpensItWithItemStatesOfTheWindowAndCloseClosesThe
     EXPECT_FALSE(idleFailure);
 }
 
+TEST_F(SystemMenuTest, MoveAndSizeAskTheDisplayForItsKeyboardLoops)
+{
+    HMENU system = GetSystemMenu(owner, FALSE);
+    type(u'm');
+    TrackPopupMenuEx(system, 0, 100, 100, owner, nullptr);
+    type(u's');
+    TrackPopupMenuEx(system, 0, 100, 100, owner, nullptr);
+    host.runUntilIdle();
+    const auto& requests = host.moveOrSizeRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].window, owner);
+    EXPECT_FALSE(requests[0].size);
+    EXPECT_TRUE(requests[1].size);
+    // A maximized window is neither moved nor sized.
+    SendMessageW(owner, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    SendMessageW(owner, WM_SYSCOMMAND, SC_MOVE, 0);
+    EXPECT_EQ(host.moveOrSizeRequests().size(), 2u);
+}
+
 TEST_F(SystemMenuTest, ItemStatesFollowTheWindowsStyle)
 {
     HWND fixed = CreateWindowExW(0, u"QbMenuOwner", u"fixed", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 10, 10,
