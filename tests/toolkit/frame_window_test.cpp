@@ -1,0 +1,176 @@
+// The frame-window base: layout with bars shown and hidden, and the frame duties
+// (menu prompts, background, focus, quit on destroy), with the program's strings.
+#include "toolkit/frame_window.h"
+
+#include "program_resources.h"
+#include "toolkit_fixture.h"
+
+#include "commctrl.h"
+
+#include <string>
+
+namespace {
+
+constexpr UINT statusBarId = 59393;
+constexpr WORD idleText = 57345;
+
+class TestFrame : public FrameWindow {
+public:
+    bool processWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result, DWORD) override
+    {
+        switch (message) {
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED)
+                updateLayout();
+            return false;
+        case WM_ERASEBKGND: return onEraseBackground(result);
+        case WM_MENUSELECT: onMenuSelect(wParam, lParam); return false;
+        case WM_SETFOCUS: onSetFocus(); return false;
+        case WM_DESTROY: onDestroy(); return false;
+        default: return false;
+        }
+    }
+    WindowClass& windowClass() override
+    {
+        static WindowClass frameClass = [] {
+            WindowClass description;
+            description.background = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+            description.defaultStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+            return description;
+        }();
+        return frameClass;
+    }
+};
+
+class FrameWindowTest : public ToolkitTest {
+protected:
+    void SetUp() override
+    {
+        registerProgramResources(appModule.instance());
+        ASSERT_NE(frame.create(nullptr, RECT{100, 100, 700, 500}), nullptr);
+        ShowWindow(frame.window, SW_SHOW);
+        host->runUntilIdle();
+    }
+
+    std::u16string statusText(UINT part)
+    {
+        WCHAR text[300] = {};
+        SendMessageW(frame.statusBarWindow, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+
+    RECT clientPlace()
+    {
+        RECT rect{};
+        GetWindowRect(frame.clientWindow, &rect);
+        MapWindowPoints(nullptr, frame.window, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+
+    TestFrame frame;
+    ScriptedWindow client;
+    ScriptedWindow topBar;
+};
+
+} // namespace
+
+TEST_F(FrameWindowTest, TheClientFillsWhatTheVisibleBarsLeave)
+{
+    ASSERT_NE(client.create(frame.window), nullptr);
+    ASSERT_NE(topBar.create(frame.window, RECT{0, 0, 600, 30}), nullptr);
+    frame.clientWindow = client.window;
+    ASSERT_NE(frame.createStatusBar(idleText, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, statusBarId), nullptr);
+    frame.rebarWindow = topBar.window;
+    RECT area{};
+    GetClientRect(frame.window, &area);
+    RECT bar{};
+    GetWindowRect(frame.statusBarWindow, &bar);
+    int statusHeight = bar.bottom - bar.top;
+    ASSERT_GT(statusHeight, 0);
+
+    frame.updateLayout();
+    EXPECT_EQ(clientPlace().top, 30);
+    EXPECT_EQ(clientPlace().bottom, area.bottom - statusHeight);
+    EXPECT_EQ(clientPlace().right, area.right);
+
+    ShowWindow(frame.statusBarWindow, SW_HIDE);
+    frame.updateLayout();
+    EXPECT_EQ(clientPlace().bottom, area.bottom) << "a hidden status bar gives its height back";
+    ShowWindow(topBar.window, SW_HIDE);
+    frame.updateLayout();
+    EXPECT_EQ(clientPlace().top, 0);
+    ShowWindow(topBar.window, SW_SHOW);
+    ShowWindow(frame.statusBarWindow, SW_SHOWNOACTIVATE);
+    frame.updateLayout();
+    EXPECT_EQ(clientPlace().top, 30);
+    EXPECT_EQ(clientPlace().bottom, area.bottom - statusHeight);
+}
+
+TEST_F(FrameWindowTest, MissingPartsAreSkipped)
+{
+    frame.updateLayout();
+    frame.onMenuSelect(MAKEWPARAM(57601, 0), 0);
+    frame.onSetFocus();
+    LRESULT result = 0;
+    EXPECT_FALSE(frame.onEraseBackground(result)) << "without a client the background is erased";
+    ASSERT_NE(client.create(frame.window), nullptr);
+    frame.clientWindow = client.window;
+    EXPECT_TRUE(frame.onEraseBackground(result));
+    EXPECT_EQ(result, 1);
+    SetFocus(client.window);
+    SetFocus(frame.window);
+    EXPECT_EQ(GetFocus(), client.window) << "the frame's focus goes on to its client";
+}
+
+TEST_F(FrameWindowTest, MenuSelectionShowsThePromptAndClosingBringsBackTheIdleText)
+{
+    ASSERT_NE(frame.createStatusBar(idleText, WS_CHILD | WS_VISIBLE, statusBarId), nullptr);
+    std::u16string idle = statusText(0);
+    EXPECT_EQ(idle, u"Open an sqlite3 file then choose a table in TreeView by double click");
+
+    struct Case {
+        const char* name;
+        WPARAM wParam;
+        std::u16string prompt;
+    } cases[] = {
+        {"a command: its prompt, cut at the line feed", MAKEWPARAM(57601, MF_HILITE), u"Open an existing document"},
+        {"a popup title: empty", MAKEWPARAM(0, MF_POPUP | MF_HILITE), u""},
+        {"the system menu's Move", MAKEWPARAM(0xF010, MF_SYSMENU | MF_HILITE), u"Change the window position"},
+        {"an id without a string: empty", MAKEWPARAM(41000, MF_HILITE), u""},
+    };
+    HMENU someMenu = CreatePopupMenu();
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        SendMessageW(frame.window, WM_MENUSELECT, testCase.wParam, reinterpret_cast<LPARAM>(someMenu));
+        EXPECT_TRUE(SendMessageW(frame.statusBarWindow, SB_ISSIMPLE, 0, 0));
+        EXPECT_EQ(statusText(SB_SIMPLEID), testCase.prompt);
+    }
+    SendMessageW(frame.window, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_FALSE(SendMessageW(frame.statusBarWindow, SB_ISSIMPLE, 0, 0));
+    EXPECT_EQ(statusText(0), idle);
+    DestroyMenu(someMenu);
+}
+
+TEST_F(FrameWindowTest, PromptIdsOfTheSpecialRanges)
+{
+    struct Case {
+        UINT command;
+        UINT prompt;
+    } cases[] = {{0xF000, 0xEF00}, {0xF010, 0xEF01}, {0xF060, 0xEF06}, {0xF1EF, 0xEF1E}, {0xF1F0, 0xF1F0},
+                 {0xE110, 0xEFDA}, {0xE11F, 0xEFDA}, {0xE120, 0xE120}, {0xFF00, 0xEF1F}, {0xFFFF, 0xEF1F},
+                 {57601, 57601}};
+    for (const auto& testCase : cases)
+        EXPECT_EQ(FrameWindow::promptIdOf(testCase.command), testCase.prompt) << std::hex << testCase.command;
+}
+
+TEST_F(FrameWindowTest, DestroyingATopLevelFramePostsQuitOneAndAChildFrameDoesNot)
+{
+    TestFrame childFrame;
+    ASSERT_NE(childFrame.create(frame.window, RECT{0, 0, 10, 10}, nullptr, WS_CHILD | WS_VISIBLE), nullptr);
+    DestroyWindow(childFrame.window);
+    MSG message{};
+    EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    DestroyWindow(frame.window);
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 1u);
+}
