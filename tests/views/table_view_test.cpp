@@ -1,0 +1,194 @@
+// The table page over real files: columns and widths, the last column following the
+// window, sorting with header images, cell texts (NULL empty, long texts cut), row
+// tints, an empty table, and a heading too long for a fixed buffer still sorting.
+#include "views/table_view.h"
+
+#include "data/database_connection.h"
+#include "views_fixture.h"
+
+#include <string>
+
+namespace {
+
+class TableViewTest : public ViewsTest {
+protected:
+    // Opens `sql`'s database and makes a page for `table` as a visible child of the frame.
+    TableView& openPage(const std::string& sql, const char* table, RECT place = RECT{0, 0, 600, 400})
+    {
+        std::string path = scratch.database("page.db", sql);
+        EXPECT_TRUE(connection.openFile(widen(path).c_str()));
+        page = std::make_unique<TableView>(connection.handle(), table, "*", "", "");
+        HWND window = page->create(frame.window, place, u"page", TableView::pageStyle | WS_VISIBLE);
+        EXPECT_NE(window, nullptr);
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+        host->runUntilIdle();
+        return *page;
+    }
+
+    HWND header() const { return reinterpret_cast<HWND>(SendMessageW(page->window, LVM_GETHEADER, 0, 0)); }
+
+    int headerImage(int column) const
+    {
+        HDITEMW item{};
+        item.mask = HDI_IMAGE;
+        SendMessageW(header(), HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        return item.iImage;
+    }
+
+    std::u16string heading(int column) const
+    {
+        WCHAR text[300] = {};
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 300;
+        SendMessageW(header(), HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+
+    int columnWidth(int column) const
+    {
+        return static_cast<int>(SendMessageW(page->window, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+    }
+
+    void clickHeading(int column)
+    {
+        RECT rect{};
+        SendMessageW(header(), HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&rect));
+        host->click(header(), POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+        host->runUntilIdle();
+    }
+
+    DatabaseConnection connection;
+    std::unique_ptr<TableView> page;
+};
+
+const char* const lettersTable = "CREATE TABLE t(a, b, c);"
+                                 "INSERT INTO t VALUES (3, 'x', NULL), (1, 'z', 'p'), (2, 'y', 'q');";
+
+} // namespace
+
+TEST_F(TableViewTest, ColumnsInTableOrderEachItsHeadingWidePlusTwentyTheLastFillingTheRest)
+{
+    TableView& view = openPage(lettersTable, "t");
+    EXPECT_EQ(SendMessageW(header(), HDM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(heading(0), u"a");
+    EXPECT_EQ(heading(1), u"b");
+    EXPECT_EQ(heading(2), u"c");
+    for (int column = 0; column < 2; ++column) {
+        std::u16string text = heading(column);
+        auto textWidth = static_cast<int>(
+            SendMessageW(view.window, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+        EXPECT_EQ(columnWidth(column), textWidth + 12 + 20) << column;
+    }
+    RECT client{};
+    GetClientRect(view.window, &client);
+    EXPECT_EQ(columnWidth(0) + columnWidth(1) + columnWidth(2), client.right);
+    EXPECT_EQ(SendMessageW(view.window, LVM_GETITEMCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(view.window, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(headerImage(column), 2) << "unsorted columns show the blank image";
+}
+
+TEST_F(TableViewTest, WideningTheWindowWidensOnlyTheLastColumn)
+{
+    TableView& view = openPage(lettersTable, "t");
+    SendMessageW(view.window, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(100, 0));
+    SendMessageW(view.window, LVM_SETCOLUMNWIDTH, 1, MAKELPARAM(150, 0));
+    RECT client{};
+    GetClientRect(view.window, &client);
+    RECT window{};
+    GetWindowRect(view.window, &window);
+    int frameWidth = (window.right - window.left) - client.right;
+    MoveWindow(view.window, 0, 0, 500 + frameWidth, 300, TRUE);
+    host->runUntilIdle();
+    GetClientRect(view.window, &client);
+    EXPECT_EQ(columnWidth(0), 100);
+    EXPECT_EQ(columnWidth(1), 150);
+    EXPECT_EQ(columnWidth(2), client.right - 250);
+}
+
+TEST_F(TableViewTest, HeaderClicksSortAscendingThenAlternateAndMarkTheDirection)
+{
+    TableView& view = openPage(lettersTable, "t");
+    EXPECT_EQ(cellTextOf(view.window, 0, 1), u"x") << "table order before any click";
+
+    clickHeading(1);
+    EXPECT_EQ(view.sortColumnIndex, 1);
+    EXPECT_EQ(headerImage(1), 0);
+    EXPECT_EQ(cellTextOf(view.window, 0, 1), u"x");
+    EXPECT_EQ(cellTextOf(view.window, 2, 1), u"z");
+
+    clickHeading(1);
+    EXPECT_EQ(headerImage(1), 1);
+    EXPECT_EQ(cellTextOf(view.window, 0, 1), u"z");
+
+    clickHeading(0);
+    EXPECT_EQ(headerImage(0), 0);
+    EXPECT_EQ(headerImage(1), 2) << "the column sorted before goes back to the blank";
+    EXPECT_EQ(cellTextOf(view.window, 0, 0), u"1");
+    EXPECT_EQ(cellTextOf(view.window, 2, 0), u"3");
+    EXPECT_EQ(heading(0), u"a") << "the heading keeps its text";
+}
+
+TEST_F(TableViewTest, NullCellsAreEmptyAndLongTextsAreCutAndTerminated)
+{
+    TableView& view = openPage("CREATE TABLE t(v); INSERT INTO t VALUES (NULL), (printf('%.300c', 'k'));", "t");
+    EXPECT_EQ(cellTextOf(view.window, 0, 0), u"");
+    WCHAR text[11];
+    for (WCHAR& unit : text)
+        unit = u'#';
+    LVITEMW item{};
+    item.iSubItem = 0;
+    item.pszText = text;
+    item.cchTextMax = 10;
+    SendMessageW(view.window, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(std::u16string(text), u"kkkkkkkkk");
+    EXPECT_EQ(text[10], u'#') << "nothing written past the buffer";
+}
+
+TEST_F(TableViewTest, OddRowsAreTintedAndEvenRowsWhite)
+{
+    TableView& view = openPage(lettersTable, "t");
+    RECT row{};
+    for (int index = 0; index < 3; ++index) {
+        row.left = LVIR_BOUNDS;
+        SendMessageW(view.window, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&row));
+        POINT probe{columnWidth(0) + columnWidth(1) + 40, (row.top + row.bottom) / 2};
+        COLORREF expected = index % 2 == 1 ? RGB(192, 240, 244) : RGB(255, 255, 255);
+        EXPECT_EQ(host->pixel(view.window, probe), expected) << "row " << index;
+    }
+}
+
+TEST_F(TableViewTest, ATableWithoutRowsShowsNoColumnsAndSizingItDoesNothingHarmful)
+{
+    TableView& view = openPage("CREATE TABLE empty(a, b);", "empty");
+    EXPECT_EQ(SendMessageW(header(), HDM_GETITEMCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(view.window, LVM_GETITEMCOUNT, 0, 0), 0);
+    MoveWindow(view.window, 0, 0, 300, 200, TRUE);
+    host->runUntilIdle();
+    EXPECT_EQ(SendMessageW(header(), HDM_GETITEMCOUNT, 0, 0), 0);
+}
+
+// A heading longer than any fixed buffer a page might read it into still names its
+// column: the sort uses the whole name.
+TEST_F(TableViewTest, AColumnWithALongNameSortsLikeAnyOther)
+{
+    std::string name(250, 'n');
+    TableView& view = openPage("CREATE TABLE t(\"" + name + "\"); INSERT INTO t VALUES ('b'), ('c'), ('a');", "t");
+    clickHeading(0);
+    EXPECT_EQ(cellTextOf(view.window, 0, 0), u"a");
+    EXPECT_EQ(cellTextOf(view.window, 2, 0), u"c");
+    clickHeading(0);
+    EXPECT_EQ(cellTextOf(view.window, 0, 0), u"c");
+}
+
+TEST_F(TableViewTest, TheHeaderImagesAreDestroyedWithTheWindow)
+{
+    TableView& view = openPage(lettersTable, "t");
+    HIMAGELIST images = view.headerImages;
+    ASSERT_NE(images, nullptr);
+    DestroyWindow(view.window);
+    EXPECT_EQ(view.headerImages, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(images), 0) << "a destroyed list answers nothing";
+}

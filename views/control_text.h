@@ -1,0 +1,23 @@
+// Reads an item's text from a control whole, however long: the buffer grows until
+// the text the control gives back leaves room to spare.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// `read(buffer, units)` asks the control for the text into `buffer` of `units` units
+// (terminator included) and returns nothing; the text is whole once it is shorter than
+// units - 1.
+template <class Read>
+std::u16string readWholeText(Read read)
+{
+    std::vector<char16_t> buffer(256);
+    for (;;) {
+        buffer.assign(buffer.size(), u'\0');
+        read(buffer.data(), static_cast<int>(buffer.size()));
+        std::u16string text(buffer.data());
+        if (text.size() + 1 < buffer.size() || buffer.size() >= (std::size_t{1} << 20))
+            return text;
+        buffer.resize(buffer.size() * 2);
+    }
+}

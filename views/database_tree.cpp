@@ -1,0 +1,121 @@
+// The database tree; see database_tree.h.
+#include "views/database_tree.h"
+
+#include "data/text_converter.h"
+#include "resource_ids.h"
+#include "toolkit/app_module.h"
+#include "toolkit/reflection.h"
+#include "views/auto_tab.h"
+#include "views/control_text.h"
+#include "views/table_view.h"
+
+#include <string>
+
+namespace {
+
+constexpr int fileImage = 0;
+constexpr int tableImage = 1;
+
+} // namespace
+
+WindowClass& DatabaseTree::windowClass()
+{
+    static WindowClass treeClass = [] {
+        WindowClass description;
+        description.baseName = WC_TREEVIEWW;
+        return description;
+    }();
+    return treeClass;
+}
+
+bool DatabaseTree::processWindowMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                                        DWORD mapId)
+{
+    if (mapId != 0)
+        return false;
+    switch (message) {
+    case WM_CREATE:
+        defaultWindowProcedure(message, wParam, lParam);
+        setUpImages();
+        result = 0;
+        return true;
+    case WM_DESTROY:
+        onDestroy();
+        result = 0;
+        return true;
+    case WM_LBUTTONDBLCLK:
+        onDoubleClick(lParam);
+        result = 0;
+        return true;
+    default:
+        return defaultReflectionHandler(handle, message, wParam, lParam, result);
+    }
+}
+
+void DatabaseTree::setUpImages()
+{
+    treeImages = ImageList_Create(16, 16, ILC_MASK, 2, 0);
+    HBITMAP pictures = LoadBitmapW(appModule.instance(), MAKEINTRESOURCEW(resourceIds::treeBitmap));
+    ImageList_AddMasked(treeImages, pictures, 0xFFFFFF);
+    DeleteObject(pictures);
+    SendMessageW(window, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(treeImages));
+}
+
+void DatabaseTree::onDestroy()
+{
+    if (database.handle() != nullptr)
+        database.closeConnection();
+    if (treeImages != nullptr && ImageList_Destroy(treeImages))
+        treeImages = nullptr;
+}
+
+HTREEITEM DatabaseTree::insertItem(HTREEITEM parent, const char16_t* text, int image)
+{
+    std::u16string copy = text;
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    insert.item.pszText = copy.data();
+    insert.item.iImage = image;
+    insert.item.iSelectedImage = image;
+    return reinterpret_cast<HTREEITEM>(SendMessageW(window, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+void DatabaseTree::refill(const char16_t* path)
+{
+    SendMessageW(window, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    HTREEITEM root = insertItem(TVI_ROOT, path, fileImage);
+    for (const std::string& name : database.listTables())
+        insertItem(root, textConverter.toWide(name.c_str()), tableImage);
+    SendMessageW(window, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+}
+
+std::u16string DatabaseTree::itemText(HTREEITEM item) const
+{
+    return readWholeText([&](char16_t* buffer, int units) {
+        TVITEMW query{};
+        query.mask = TVIF_TEXT;
+        query.hItem = item;
+        query.pszText = buffer;
+        query.cchTextMax = units;
+        SendMessageW(window, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
+    });
+}
+
+void DatabaseTree::onDoubleClick(LPARAM lParam)
+{
+    TVHITTESTINFO hit{};
+    hit.pt = POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(window, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (item == nullptr || tabWindow == nullptr)
+        return;
+    std::u16string text = itemText(item);
+    auto* page = new TableView(database.handle(), textConverter.toNarrow(text.c_str()), "*", "", "");
+    if (page->create(tabWindow->window, defaultWindowRect, text.c_str(), TableView::pageStyle, 0) == nullptr) {
+        delete page; // a tab without its page would break the tab window's one-to-one order
+        return;
+    }
+    SendMessageW(page->window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    tabWindow->addPage(page, text);
+}

@@ -1,0 +1,38 @@
+// The tree of the open database: the file's path as the one root item, its tables as
+// the root's children. It owns the program's one database connection; a double click
+// on an item opens that item's text as a new table page in the tab window.
+// What must hold: items carry no data of their own; a table is found again only by its
+// item's text, read whole.
+#pragma once
+
+#include "data/database_connection.h"
+#include "toolkit/window_object.h"
+
+#include "commctrl.h"
+
+#include <string>
+
+class AutoTab;
+
+class DatabaseTree : public WindowObject {
+public:
+    explicit DatabaseTree(AutoTab* tabWindow) : tabWindow(tabWindow) {}
+
+    // Replaces every item: the path as the root, the connection's tables under it, expanded.
+    void refill(const char16_t* path);
+
+    bool processWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
+                              DWORD mapId = 0) override;
+    WindowClass& windowClass() override;
+
+    DatabaseConnection database;
+    AutoTab* tabWindow;
+    HIMAGELIST treeImages = nullptr;
+
+private:
+    void setUpImages();
+    void onDestroy();
+    void onDoubleClick(LPARAM lParam);
+    HTREEITEM insertItem(HTREEITEM parent, const char16_t* text, int image);
+    std::u16string itemText(HTREEITEM item) const;
+};
