@@ -7,6 +7,8 @@
 
 #include "toolkit/window_object.h"
 
+#include "commctrl.h"
+
 class FrameWindow : public WindowObject {
 public:
     // Rebar on top and status bar at the bottom when they are visible, the client in
@@ -15,6 +17,16 @@ public:
 
     // Creates the status bar with the text of a string resource (a buffer of 128 units).
     HWND createStatusBar(UINT textId, DWORD style, UINT id);
+    // A toolbar from a toolbar resource: a button with the next image of the bitmap of
+    // the same id for each non-zero item, a separator for each zero. Null on failure.
+    HWND createToolBarFromResource(UINT resourceId, bool leadingSeparator, DWORD style, UINT id);
+    // The rebar, kept in rebarWindow.
+    HWND createRebar(DWORD style, UINT id);
+    // Adds a band holding `child` (a toolbar) to the rebar: id 60160 plus the bands
+    // already there, sized from the child's buttons.
+    bool addRebarBand(HWND child, LPCWSTR text, bool newRow);
+    // TTN_GETDISPINFOA/W: the short name after the line feed of the command's string.
+    void onToolTipText(NMHDR* header);
 
     // The duties, each for its message; they report "not handled" but where noted.
     // WM_ERASEBKGND: handled (result 1, nothing erased) while a client window exists.

@@ -86,6 +86,13 @@ void WindowObject::offerForBinding(WindowObject* object) { objectAwaitingWindow 
 
 void WindowObject::withdrawOffer() { objectAwaitingWindow = nullptr; }
 
+WindowObject* WindowObject::takeOffer()
+{
+    WindowObject* object = objectAwaitingWindow;
+    objectAwaitingWindow = nullptr;
+    return object;
+}
+
 void WindowObject::bindTo(HWND target, WNDPROC unhandled)
 {
     window = target;
@@ -96,26 +103,29 @@ void WindowObject::bindTo(HWND target, WNDPROC unhandled)
 LRESULT WindowObject::windowProcedure(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WindowObject* object = fromWindow(target);
-    if (object == nullptr && objectAwaitingWindow != nullptr) {
-        object = objectAwaitingWindow;
-        objectAwaitingWindow = nullptr;
-        object->bindTo(target, object->windowClass().baseProcedure);
+    if (object == nullptr) {
+        object = takeOffer();
+        if (object != nullptr)
+            object->bindTo(target, object->windowClass().baseProcedure);
     }
     if (object == nullptr) {
         // A window of a toolkit class made without an object, or whose object is gone.
         return DefWindowProcW(target, message, wParam, lParam);
     }
-    return object->dispatch(target, message, wParam, lParam);
+    bool handled = false;
+    return object->dispatch(target, message, wParam, lParam, true, handled);
 }
 
-LRESULT WindowObject::dispatch(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT WindowObject::dispatch(HWND target, UINT message, WPARAM wParam, LPARAM lParam, bool callDefault,
+                               bool& handled)
 {
     MSG current{target, message, wParam, lParam, 0, {0, 0}};
     const MSG* outer = dispatching;
     dispatching = &current;
     ++messageDepth;
     LRESULT result = 0;
-    if (!processWindowMessage(target, message, wParam, lParam, result, 0))
+    handled = processWindowMessage(target, message, wParam, lParam, result, 0);
+    if (!handled && callDefault)
         result = CallWindowProcW(unhandledProcedure, target, message, wParam, lParam);
     dispatching = outer;
     if (message == WM_NCDESTROY)

@@ -14,6 +14,8 @@
 inline constexpr RECT defaultWindowRect{CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
 
 class WindowObject {
+    friend class DialogObject;
+
 public:
     WindowObject() = default;
     WindowObject(const WindowObject&) = delete;
@@ -59,8 +61,13 @@ protected:
     static void offerForBinding(WindowObject* object);
     static void withdrawOffer();
 
+    // Runs one message through the map; what it leaves goes to the default procedure
+    // when `callDefault`, else `handled` reports it. Ends the binding at WM_NCDESTROY.
+    LRESULT dispatch(HWND target, UINT message, WPARAM wParam, LPARAM lParam, bool callDefault, bool& handled);
+    // The object whose window is being created on this thread, taken by the first message.
+    static WindowObject* takeOffer();
+
 private:
-    LRESULT dispatch(HWND target, UINT message, WPARAM wParam, LPARAM lParam);
     void unbind(HWND target);
 
     WNDPROC unhandledProcedure = DefWindowProcW;

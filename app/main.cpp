@@ -1,0 +1,1 @@
+// The executable: the platform entry supplies main(), which calls wWinMain.

@@ -1,0 +1,170 @@
+// The frame's bars: a toolbar from a toolbar resource, the rebar and its bands, and
+// the tooltip texts of the toolbar's buttons; see frame_window.h.
+#include "toolkit/app_module.h"
+#include "toolkit/frame_window.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A toolbar resource (type 241): version, image width and height, item count, items.
+constexpr WORD toolbarResourceType = 241;
+constexpr UINT firstBandId = 60160;
+
+struct ToolbarLayout {
+    int imageWidth = 0;
+    int imageHeight = 0;
+    std::vector<WORD> items;
+};
+
+bool readToolbarLayout(UINT resourceId, ToolbarLayout& layout)
+{
+    HINSTANCE instance = appModule.instance();
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(toolbarResourceType));
+    if (found == nullptr)
+        return false;
+    DWORD size = SizeofResource(instance, found);
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
+    if (bytes == nullptr || size < 4 * sizeof(WORD))
+        return false;
+    WORD header[4];
+    std::memcpy(header, bytes, sizeof header);
+    std::size_t count = header[3];
+    if (header[0] != 1 || size < (4 + count) * sizeof(WORD))
+        return false;
+    layout.imageWidth = header[1];
+    layout.imageHeight = header[2];
+    layout.items.resize(count);
+    if (count > 0)
+        std::memcpy(layout.items.data(), bytes + sizeof header, count * sizeof(WORD));
+    return true;
+}
+
+TBBUTTON separator()
+{
+    TBBUTTON button{};
+    button.fsStyle = BTNS_SEP;
+    return button;
+}
+
+} // namespace
+
+HWND FrameWindow::createToolBarFromResource(UINT resourceId, bool leadingSeparator, DWORD style, UINT id)
+{
+    ToolbarLayout layout;
+    if (!readToolbarLayout(resourceId, layout))
+        return nullptr;
+    std::vector<TBBUTTON> buttons;
+    if (leadingSeparator)
+        buttons.push_back(separator());
+    int images = 0;
+    for (WORD command : layout.items) {
+        if (command == 0) {
+            buttons.push_back(separator());
+            continue;
+        }
+        TBBUTTON button{};
+        button.iBitmap = images++;
+        button.idCommand = command;
+        button.fsState = TBSTATE_ENABLED;
+        button.fsStyle = BTNS_BUTTON;
+        buttons.push_back(button);
+    }
+    HWND toolbar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, style, 0, 0, 100, 100, window,
+                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), appModule.instance(), nullptr);
+    if (toolbar == nullptr)
+        return nullptr;
+    SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    SendMessageW(toolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(layout.imageWidth, layout.imageHeight));
+    TBADDBITMAP bitmap{appModule.instance(), resourceId};
+    SendMessageW(toolbar, TB_ADDBITMAP, static_cast<WPARAM>(images), reinterpret_cast<LPARAM>(&bitmap));
+    SendMessageW(toolbar, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    SendMessageW(toolbar, TB_AUTOSIZE, 0, 0);
+    return toolbar;
+}
+
+HWND FrameWindow::createRebar(DWORD style, UINT id)
+{
+    rebarWindow = CreateWindowExW(0, REBARCLASSNAMEW, nullptr, style, 0, 0, 100, 100, window,
+                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), appModule.instance(), nullptr);
+    if (rebarWindow == nullptr)
+        return nullptr;
+    REBARINFO info{};
+    info.cbSize = sizeof info;
+    SendMessageW(rebarWindow, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return rebarWindow;
+}
+
+bool FrameWindow::addRebarBand(HWND child, LPCWSTR text, bool newRow)
+{
+    if (rebarWindow == nullptr || child == nullptr)
+        return false;
+    auto count = static_cast<int>(SendMessageW(child, TB_BUTTONCOUNT, 0, 0));
+    RECT first{};
+    RECT last{};
+    if (count > 0) {
+        SendMessageW(child, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+        SendMessageW(child, TB_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&last));
+    }
+    std::array<WCHAR, 1> noText{};
+    REBARBANDINFOW band{};
+    band.cbSize = sizeof band;
+    band.fMask = RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_STYLE | RBBIM_ID | RBBIM_SIZE | RBBIM_IDEALSIZE | RBBIM_TEXT;
+    band.fStyle = RBBS_CHILDEDGE | (newRow ? RBBS_BREAK : 0);
+    band.lpText = text != nullptr ? const_cast<LPWSTR>(text) : noText.data();
+    band.hwndChild = child;
+    band.cxMinChild = static_cast<UINT>(first.right);
+    band.cyMinChild = static_cast<UINT>(first.bottom - first.top);
+    band.cx = static_cast<UINT>(last.right);
+    band.cxIdeal = static_cast<UINT>(last.right);
+    band.wID = firstBandId + static_cast<UINT>(SendMessageW(rebarWindow, RB_GETBANDCOUNT, 0, 0));
+    return SendMessageW(rebarWindow, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band)) != 0;
+}
+
+void FrameWindow::onToolTipText(NMHDR* header)
+{
+    bool wide = header->code == TTN_GETDISPINFOW;
+    UINT_PTR tool = header->idFrom;
+    UINT flags = wide ? reinterpret_cast<NMTTDISPINFOW*>(header)->uFlags : reinterpret_cast<NMTTDISPINFOA*>(header)->uFlags;
+    if (wide)
+        reinterpret_cast<NMTTDISPINFOW*>(header)->szText[0] = 0;
+    else
+        reinterpret_cast<NMTTDISPINFOA*>(header)->szText[0] = 0;
+    if (tool == 0 || (flags & TTF_IDISHWND) != 0)
+        return;
+    auto id = static_cast<UINT>(tool);
+    if (wide) {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+        std::array<WCHAR, 256> text{};
+        if (LoadStringW(appModule.instance(), id, text.data(), static_cast<int>(text.size())) <= 0)
+            return;
+        const WCHAR* shortName = text.data();
+        while (*shortName != 0 && *shortName != u'\n')
+            ++shortName;
+        if (*shortName == u'\n')
+            ++shortName;
+        std::size_t length = 0;
+        while (length < 79 && shortName[length] != 0) {
+            info->szText[length] = shortName[length];
+            ++length;
+        }
+        info->szText[length] = 0;
+        info->uFlags |= TTF_DI_SETITEM;
+    } else {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+        std::array<char, 256> text{};
+        if (LoadStringA(appModule.instance(), id, text.data(), static_cast<int>(text.size())) <= 0)
+            return;
+        const char* shortName = std::strchr(text.data(), '\n');
+        shortName = shortName != nullptr ? shortName + 1 : text.data() + std::strlen(text.data());
+        std::size_t length = 0;
+        while (length < 79 && shortName[length] != 0) {
+            info->szText[length] = shortName[length];
+            ++length;
+        }
+        info->szText[length] = 0;
+        info->uFlags |= TTF_DI_SETITEM;
+    }
+}
