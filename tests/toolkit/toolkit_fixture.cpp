@@ -33,7 +33,7 @@ HWND ToolkitTest::makeTopLevel(int width, int height)
     }();
     EXPECT_NE(registered, 0);
     RECT frame{0, 0, width, height};
-    HWND window = CreateWindowExW(0, u"toolkit test top level", u"test", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+    HWND window = CreateWindowExW(0, u"toolkit test top level", u"test", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
                                   frame.left, frame.top, width, height, nullptr, nullptr, GetModuleHandleW(nullptr),
                                   nullptr);
     host->runUntilIdle();
