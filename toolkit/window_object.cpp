@@ -39,8 +39,13 @@ int extent(LONG from, LONG to)
 
 WindowObject::~WindowObject()
 {
-    if (window != nullptr && fromWindow(window) == this)
+    if (window != nullptr && fromWindow(window) == this) {
+        // The window lives on without its object: from now on its class's base gets
+        // every message, its WM_NCDESTROY included.
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        if (unhandledProcedure != nullptr)
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(unhandledProcedure));
+    }
     if (objectAwaitingWindow == this)
         objectAwaitingWindow = nullptr;
 }

@@ -20,8 +20,9 @@ public:
     WindowObject() = default;
     WindowObject(const WindowObject&) = delete;
     WindowObject& operator=(const WindowObject&) = delete;
-    // An object destroyed before its window unbinds itself: the window then gets
-    // DefWindowProcW (or its base class) and never a freed object.
+    // An object destroyed before its window unbinds itself: the window's messages then
+    // go to its class's base procedure (DefWindowProcW for a new class), never to a
+    // freed object. What the object owns besides is its derived class's to free.
     virtual ~WindowObject();
 
     // Creates the object's window. Style 0 and extended style 0 stand for the class's

@@ -119,6 +119,23 @@ TEST_F(WindowObjectTest, AnObjectDestroyedBeforeItsWindowLeavesTheWindowToTheDef
     EXPECT_TRUE(DestroyWindow(child));
 }
 
+TEST_F(WindowObjectTest, ASuperclassWindowOutlivingItsObjectGoesBackToTheBaseProcedure)
+{
+    registerCountingBase();
+    HWND parent = makeTopLevel();
+    HWND child = nullptr;
+    {
+        CountingSuperclass object;
+        child = object.create(parent);
+        ASSERT_NE(child, nullptr);
+    }
+    baseProcedureCalls = 0;
+    SendMessageW(child, WM_USER + 9, 0, 0);
+    EXPECT_EQ(lastBaseMessage, WM_USER + 9);
+    DestroyWindow(child);
+    EXPECT_EQ(lastBaseMessage, WM_NCDESTROY) << "the base sees the end of its window and can free its state";
+}
+
 TEST_F(WindowObjectTest, UnhandledMessagesFallThroughToTheBaseClassProcedure)
 {
     registerCountingBase();

@@ -24,6 +24,8 @@ ViewsTest::ViewsTest() : host(std::make_unique<platform::headless::HeadlessHost>
     host->runUntilIdle();
 }
 
+void ViewsTest::TearDown() { DestroyWindow(frame.window); }
+
 ViewsTest::~ViewsTest()
 {
     host.reset();

@@ -30,6 +30,8 @@ class ViewsTest : public ::testing::Test {
 protected:
     ViewsTest();
     ~ViewsTest() override;
+    // Destroys the windows while the test's objects still live.
+    void TearDown() override;
 
     std::unique_ptr<platform::headless::HeadlessHost> host;
     ScratchFolder scratch;
