@@ -7,7 +7,10 @@
 #   headers in platform/include include no layer at all, and no layer includes
 #   another layer's internals (a folder's *_internal.h);
 # - cairo and pango are gdi's: only gdi and the hosts include them;
-# - only platform/host/gtk includes GTK or GDK.
+# - only platform/host/gtk includes GTK or GDK;
+# - above the platform the viewer's layers go app -> frame -> views -> toolkit, each
+#   including only those below it; they see the platform through platform/include
+#   alone, and the toolkit knows nothing of tables (data) or the program (res).
 set(violations "")
 
 function(check_includes folder pattern rule)
@@ -56,6 +59,15 @@ foreach(folder platform/include platform/base platform/resources platform/gdi pl
                platform/controls platform/dialogs platform/host/headless platform/host/entry)
     check_includes(${folder} "<(gtk|gdk)/" "only platform/host/gtk includes GTK")
 endforeach()
+
+set(platformInternals "[\"<](base|resources|gdi|core|menus|controls|dialogs|host)/")
+foreach(folder toolkit views frame app)
+    check_includes(${folder} "${platformInternals}" "the viewer sees the platform through platform/include only")
+endforeach()
+check_includes(toolkit "[\"<](data|views|frame|app)/|resource_ids\\.h|program_resources\\.h"
+               "the toolkit knows nothing of tables or of the program")
+check_includes(views "[\"<](frame|app)/" "views include nothing above them")
+check_includes(frame "[\"<]app/" "frame includes nothing above it")
 
 if(violations)
     list(JOIN violations "\n  " text)
