@@ -15,6 +15,7 @@
 
 #include "commctrl.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include "toolkit/frame_window.h"
 
 #include <array>
+#include <type_traits>
 #include <cstring>
 #include <vector>
 
@@ -40,6 +41,35 @@ bool readToolbarLayout(UINT resourceId, ToolbarLayout& layout)
     if (count > 0)
         std::memcpy(layout.items.data(), bytes + sizeof header, count * sizeof(WORD));
     return true;
+}
+
+// Puts the part of the command's string after its first line feed into the request's
+// 80-unit text (79 and the terminator), and asks the tooltip to keep it when found. The
+// narrow form carries the text one byte per unit.
+template <class Request>
+void answerToolTip(Request& request)
+{
+    request.szText[0] = 0;
+    if (request.hdr.idFrom == 0 || (request.uFlags & TTF_IDISHWND) != 0)
+        return;
+    std::array<WCHAR, 256> text{};
+    if (LoadStringW(appModule.instance(), static_cast<UINT>(request.hdr.idFrom), text.data(),
+                    static_cast<int>(text.size())) <= 0)
+        return;
+    const WCHAR* shortName = text.data();
+    while (*shortName != 0 && *shortName != u'\n')
+        ++shortName;
+    if (*shortName == u'\n')
+        ++shortName;
+    constexpr std::size_t limit = sizeof request.szText / sizeof request.szText[0] - 1;
+    std::size_t length = 0;
+    for (; length < limit && shortName[length] != 0; ++length) {
+        WCHAR unit = shortName[length];
+        using Unit = std::remove_reference_t<decltype(request.szText[0])>;
+        request.szText[length] = sizeof(Unit) == 1 && unit > 0xFF ? Unit('?') : static_cast<Unit>(unit);
+    }
+    request.szText[length] = 0;
+    request.uFlags |= TTF_DI_SETITEM;
 }
 
 TBBUTTON separator()
@@ -125,46 +155,8 @@ bool FrameWindow::addRebarBand(HWND child, LPCWSTR text, bool newRow)
 
 void FrameWindow::onToolTipText(NMHDR* header)
 {
-    bool wide = header->code == TTN_GETDISPINFOW;
-    UINT_PTR tool = header->idFrom;
-    UINT flags = wide ? reinterpret_cast<NMTTDISPINFOW*>(header)->uFlags : reinterpret_cast<NMTTDISPINFOA*>(header)->uFlags;
-    if (wide)
-        reinterpret_cast<NMTTDISPINFOW*>(header)->szText[0] = 0;
+    if (header->code == TTN_GETDISPINFOW)
+        answerToolTip(*reinterpret_cast<NMTTDISPINFOW*>(header));
     else
-        reinterpret_cast<NMTTDISPINFOA*>(header)->szText[0] = 0;
-    if (tool == 0 || (flags & TTF_IDISHWND) != 0)
-        return;
-    auto id = static_cast<UINT>(tool);
-    if (wide) {
-        auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
-        std::array<WCHAR, 256> text{};
-        if (LoadStringW(appModule.instance(), id, text.data(), static_cast<int>(text.size())) <= 0)
-            return;
-        const WCHAR* shortName = text.data();
-        while (*shortName != 0 && *shortName != u'\n')
-            ++shortName;
-        if (*shortName == u'\n')
-            ++shortName;
-        std::size_t length = 0;
-        while (length < 79 && shortName[length] != 0) {
-            info->szText[length] = shortName[length];
-            ++length;
-        }
-        info->szText[length] = 0;
-        info->uFlags |= TTF_DI_SETITEM;
-    } else {
-        auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
-        std::array<char, 256> text{};
-        if (LoadStringA(appModule.instance(), id, text.data(), static_cast<int>(text.size())) <= 0)
-            return;
-        const char* shortName = std::strchr(text.data(), '\n');
-        shortName = shortName != nullptr ? shortName + 1 : text.data() + std::strlen(text.data());
-        std::size_t length = 0;
-        while (length < 79 && shortName[length] != 0) {
-            info->szText[length] = shortName[length];
-            ++length;
-        }
-        info->szText[length] = 0;
-        info->uFlags |= TTF_DI_SETITEM;
-    }
+        answerToolTip(*reinterpret_cast<NMTTDISPINFOA*>(header));
 }

@@ -7,6 +7,7 @@
 
 #include "commctrl.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -173,4 +174,106 @@ TEST_F(FrameWindowTest, DestroyingATopLevelFramePostsQuitOneAndAChildFrameDoesNo
     DestroyWindow(frame.window);
     ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(message.wParam, 1u);
+}
+
+namespace {
+
+class FramePartsTest : public FrameWindowTest {
+protected:
+    void SetUp() override
+    {
+        FrameWindowTest::SetUp();
+        INITCOMMONCONTROLSEX init{sizeof init, ICC_BAR_CLASSES | ICC_COOL_CLASSES};
+        InitCommonControlsEx(&init);
+    }
+};
+
+constexpr DWORD toolbarStyle = 0x5600094C;
+constexpr DWORD rebarStyle = 0x56002640;
+
+} // namespace
+
+TEST_F(FramePartsTest, TheToolbarResourceGivesAButtonPerIdAndASeparatorPerZero)
+{
+    HWND toolbar = frame.createToolBarFromResource(128, false, toolbarStyle, 59392);
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(toolbar), 59392);
+    const int expected[] = {57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57607, 57664};
+    ASSERT_EQ(SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0), 10);
+    int image = 0;
+    for (int index = 0; index < 10; ++index) {
+        SCOPED_TRACE(index);
+        TBBUTTON button{};
+        SendMessageW(toolbar, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button));
+        if (expected[index] == 0) {
+            EXPECT_NE(button.fsStyle & BTNS_SEP, 0);
+            continue;
+        }
+        EXPECT_EQ(button.idCommand, expected[index]);
+        EXPECT_EQ(button.iBitmap, image++);
+        EXPECT_NE(button.fsState & TBSTATE_ENABLED, 0);
+    }
+    EXPECT_EQ(frame.createToolBarFromResource(4321, false, toolbarStyle, 1), nullptr) << "no such resource";
+}
+
+TEST_F(FramePartsTest, BandsTakeTheNextIdAndTheirChildsButtonSizes)
+{
+    HWND first = frame.createToolBarFromResource(128, false, toolbarStyle, 59392);
+    HWND second = frame.createToolBarFromResource(128, false, toolbarStyle, 59394);
+    ASSERT_NE(frame.createRebar(rebarStyle, 59392), nullptr);
+    ASSERT_TRUE(frame.addRebarBand(first, nullptr, false));
+    ASSERT_TRUE(frame.addRebarBand(second, nullptr, true));
+    EXPECT_EQ(SendMessageW(frame.rebarWindow, RB_GETBANDCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageW(frame.rebarWindow, RB_IDTOINDEX, 60160, 0), 0);
+    EXPECT_EQ(SendMessageW(frame.rebarWindow, RB_IDTOINDEX, 60161, 0), 1);
+    REBARBANDINFOW band{};
+    band.cbSize = sizeof band;
+    band.fMask = RBBIM_STYLE | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_IDEALSIZE | RBBIM_CHILD;
+    SendMessageW(frame.rebarWindow, RB_GETBANDINFOW, 1, reinterpret_cast<LPARAM>(&band));
+    RECT firstButton{};
+    RECT lastButton{};
+    SendMessageW(second, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstButton));
+    SendMessageW(second, TB_GETITEMRECT, 9, reinterpret_cast<LPARAM>(&lastButton));
+    EXPECT_EQ(band.hwndChild, second);
+    EXPECT_NE(band.fStyle & RBBS_BREAK, 0u);
+    EXPECT_NE(band.fStyle & RBBS_CHILDEDGE, 0u);
+    EXPECT_EQ(band.cxMinChild, static_cast<UINT>(firstButton.right));
+    EXPECT_EQ(band.cyMinChild, static_cast<UINT>(firstButton.bottom - firstButton.top));
+    EXPECT_EQ(band.cxIdeal, static_cast<UINT>(lastButton.right));
+    EXPECT_EQ(GetParent(second), frame.rebarWindow) << "the rebar adopts its bands' children";
+}
+
+TEST_F(FramePartsTest, TooltipsShowTheShortNameAfterTheLineFeed)
+{
+    struct Case {
+        const char* name;
+        UINT_PTR tool;
+        UINT flags;
+        std::u16string text;
+        bool kept;
+    } cases[] = {
+        {"a toolbar command", 57601, 0, u"Open", true},
+        {"a command without a string", 41000, 0, u"", false},
+        {"tool id 0", 0, 0, u"", false},
+        {"a tool named by its window", 57601, TTF_IDISHWND, u"", false},
+        {"a string without a line feed", 61185, 0, u"", true},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        NMTTDISPINFOW wide{};
+        wide.hdr.code = TTN_GETDISPINFOW;
+        wide.hdr.idFrom = testCase.tool;
+        wide.uFlags = testCase.flags;
+        wide.szText[0] = u'x';
+        frame.onToolTipText(&wide.hdr);
+        EXPECT_EQ(std::u16string(wide.szText), testCase.text);
+        EXPECT_EQ((wide.uFlags & TTF_DI_SETITEM) != 0, testCase.kept);
+
+        NMTTDISPINFOA narrow{};
+        narrow.hdr.code = TTN_GETDISPINFOA;
+        narrow.hdr.idFrom = testCase.tool;
+        narrow.uFlags = testCase.flags;
+        frame.onToolTipText(&narrow.hdr);
+        EXPECT_EQ(std::u16string(narrow.szText, narrow.szText + std::strlen(narrow.szText)), testCase.text);
+    }
 }
