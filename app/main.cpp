@@ -1,1 +1,0 @@
-// The executable: the platform entry supplies main(), which calls wWinMain.
