@@ -186,7 +186,7 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         case SC_RESTORE: ShowWindow(handle, SW_RESTORE); break;
         case SC_MOVE:
         case SC_SIZE:
-            if (isTopLevel(window) && !window->minimized && !window->maximized)
+            if (isTopLevel(window) && placementOf(window) == Placement::normal)
                 if (Host* host = currentHost())
                     host->beginKeyboardMoveOrSize(handle, (wParam & 0xFFF0) == SC_SIZE);
             break;
