@@ -247,7 +247,7 @@ void updateScrollBars(TreeView& view)
             SetScrollInfo(view.window, SB_HORZ, &horizontal, TRUE);
         }
         RECT after = clientOf(view);
-        if (!IsWindow(view.window) || EqualRect(&before, &after))
+        if (view.destroyed || EqualRect(&before, &after))
             break;
     }
     view.updatingScrollBars = false;
