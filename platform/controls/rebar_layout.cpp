@@ -11,6 +11,7 @@
 #include "controls/control_kit.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform::controls::rebar {
 
@@ -31,13 +32,10 @@ int textWidth(const Rebar& bar, const std::u16string& text)
 {
     if (text.empty())
         return 0;
-    HDC dc = GetDC(bar.window);
+    MeasuringDC measuring(bar.window, bar.font);
     RECT bounds{0, 0, 0, 0};
-    {
-        FontSelection font(dc, controlFont(bar.font));
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    }
-    ReleaseDC(bar.window, dc);
+    DrawTextW(measuring.dc(), text.c_str(), static_cast<int>(text.size()), &bounds,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     return bounds.right - bounds.left;
 }
 
@@ -68,23 +66,24 @@ int bandHeight(const Rebar& bar, const Band& band)
     return height;
 }
 
-// Widths of one row's bands (indexes `members`) fitted to `available`.
+// Widths of one row's bands (indexes `members`) fitted to `available`. Sums run in 64
+// bits: a band is at most 0x7FFF wide, but a row may hold any number of them.
 void fitRow(Rebar& bar, const std::vector<std::size_t>& members, int available)
 {
     const int gap = gapBetweenBands(bar);
     std::vector<int> widths;
-    int total = 0;
+    std::int64_t total = 0;
     for (std::size_t index : members) {
         const Band& band = bar.bands[index];
         widths.push_back(std::max(band.width, minimumWidth(bar, band)));
         total += widths.back();
     }
-    total += gap * static_cast<int>(members.size() > 0 ? members.size() - 1 : 0);
+    total += static_cast<std::int64_t>(gap) * static_cast<std::int64_t>(members.empty() ? 0 : members.size() - 1);
     if (total < available && !widths.empty())
-        widths.back() += available - total;
+        widths.back() += static_cast<int>(available - total);
     for (std::size_t k = widths.size(); k-- > 0 && total > available;) {
         const int least = minimumWidth(bar, bar.bands[members[k]]);
-        const int give = std::min(widths[k] - least, total - available);
+        const int give = static_cast<int>(std::min<std::int64_t>(widths[k] - least, total - available));
         if (give > 0) {
             widths[k] -= give;
             total -= give;
@@ -94,8 +93,8 @@ void fitRow(Rebar& bar, const std::vector<std::size_t>& members, int available)
     for (std::size_t k = 0; k < members.size(); ++k) {
         Band& band = bar.bands[members[k]];
         band.rect.left = x;
-        band.rect.right = x + widths[k];
-        x = band.rect.right + gap;
+        band.rect.right = saturatedSum(x, widths[k]);
+        x = saturatedSum(band.rect.right, gap);
     }
 }
 
@@ -133,13 +132,13 @@ int headerWidthOf(const Rebar& bar, const Band& band)
         return band.headerWidth;
     int width = showsGripper(bar, band) ? gripperWidth : plainHeaderWidth;
     if (!band.text.empty() && !(band.style & RBBS_HIDETITLE))
-        width += textWidth(bar, band.text) + textPadding;
+        width = saturatedSum(width, saturatedSum(textWidth(bar, band.text), textPadding));
     return width;
 }
 
 int minimumWidth(const Rebar& bar, const Band& band)
 {
-    return headerWidthOf(bar, band) + band.minChildWidth + ((band.style & RBBS_CHILDEDGE) ? childEdge : 0);
+    return saturatedSum(headerWidthOf(bar, band), band.minChildWidth + ((band.style & RBBS_CHILDEDGE) ? childEdge : 0));
 }
 
 int computeLayout(Rebar& bar, int width)
@@ -174,8 +173,8 @@ int computeLayout(Rebar& bar, int width)
     int y = topOf(bar);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (r > 0)
-            y += gapBetweenRows(bar);
-        RECT row{0, y, width, y + heights[r]};
+            y = saturatedSum(y, gapBetweenRows(bar));
+        RECT row{0, y, width, saturatedSum(y, heights[r])};
         bar.rows.push_back(row);
         fitRow(bar, rows[r], width);
         for (std::size_t index : rows[r]) {
@@ -216,10 +215,13 @@ void updateTextHeight(Rebar& bar) { bar.textHeight = fontMetrics(bar.window, bar
 
 namespace {
 
-void drawGripper(HDC dc, const RECT& band)
+// Two columns of dots, each with a light shadow below and right, down the band's part
+// inside `visible`.
+void drawGripper(HDC dc, const RECT& band, const RECT& visible)
 {
-    // Two columns of dots, each with a light shadow below and right.
-    for (LONG y = band.top + 3; y + 2 <= band.bottom - 2; y += 4)
+    const LONG first = band.top + 3 + std::max<LONG>(0, (visible.top - band.top - 3) / 4 * 4);
+    const LONG last = std::min<LONG>(band.bottom, visible.bottom) - 2;
+    for (LONG y = first; y <= last - 2; y += 4)
         for (LONG x = band.left + 2; x <= band.left + 6; x += 4) {
             fillSolid(dc, RECT{x + 1, y + 1, x + 3, y + 3}, GetSysColor(COLOR_BTNHIGHLIGHT));
             fillSolid(dc, RECT{x, y, x + 2, y + 2}, gripperColour);
@@ -233,6 +235,9 @@ void paint(Rebar& bar, HDC dc)
     RECT client{};
     GetClientRect(bar.window, &client);
     DcState saved(dc, controlFont(bar.font));
+    RECT visible{};
+    if (GetClipBox(dc, &visible) == ERROR)
+        visible = client;
     fillSolid(dc, client, bar.background == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : bar.background);
     if (!(styleOf(bar) & CCS_NODIVIDER)) {
         fillSolid(dc, RECT{0, 0, client.right, 1}, borderColour);
@@ -253,7 +258,7 @@ void paint(Rebar& bar, HDC dc)
         if (borders && band.rect.left > 0)
             fillSolid(dc, RECT{band.rect.left - 2, band.rect.top, band.rect.left - 1, band.rect.bottom}, borderColour);
         if (band.gripper)
-            drawGripper(dc, band.rect);
+            drawGripper(dc, band.rect, visible);
         if (!band.text.empty() && !(band.style & RBBS_HIDETITLE)) {
             RECT text{band.rect.left + (band.gripper ? gripperWidth : plainHeaderWidth), band.rect.top,
                       band.rect.left + headerWidthOf(bar, band), band.rect.bottom};

@@ -19,6 +19,7 @@
 // WM_PAINT -> paint (toolbar_paint.cpp); mouse -> relayToTooltip + toolbar_input.cpp.
 #include "controls/toolbar.h"
 
+#include "base/text_conversion.h"
 #include "controls/control_kit.h"
 #include "controls/control_registration.h"
 #include "controls/control_state.h"
@@ -324,14 +325,12 @@ LRESULT copyText(const std::u16string& text, LPWSTR buffer, std::size_t capacity
     return static_cast<LRESULT>(count);
 }
 
-constexpr char16_t lowered(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
-
 // TB_MAPACCELERATORW: the first enabled, visible button whose text marks `key` with '&'.
 LRESULT onMapAccelerator(const Toolbar& bar, WPARAM key, UINT* command)
 {
     if (command == nullptr)
         return FALSE;
-    const char16_t wanted = lowered(static_cast<char16_t>(key));
+    const char16_t wanted = platform::lowerAscii(static_cast<char16_t>(key));
     for (const Button& button : bar.buttons) {
         const std::u16string* text = textOf(bar, button);
         if (text == nullptr || isSeparator(button) || !isVisible(button) || !(button.state & TBSTATE_ENABLED))
@@ -343,7 +342,7 @@ LRESULT onMapAccelerator(const Toolbar& bar, WPARAM key, UINT* command)
                 ++i;
                 continue;
             }
-            if (lowered((*text)[i + 1]) == wanted) {
+            if (platform::lowerAscii((*text)[i + 1]) == wanted) {
                 *command = static_cast<UINT>(button.command);
                 return TRUE;
             }

@@ -31,13 +31,9 @@ int textWidth(const Toolbar& bar, const std::u16string& text)
 {
     if (text.empty())
         return 0;
-    HDC dc = GetDC(bar.window);
+    MeasuringDC measuring(bar.window, bar.font);
     RECT bounds{0, 0, 0, 0};
-    {
-        FontSelection font(dc, controlFont(bar.font));
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
-    }
-    ReleaseDC(bar.window, dc);
+    DrawTextW(measuring.dc(), text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
     return bounds.right - bounds.left;
 }
 
@@ -118,8 +114,9 @@ void layout(Toolbar& bar)
             width = button.fixedWidth;
         else if (button.style & BTNS_AUTOSIZE)
             width = contentWidth(bar, button);
-        button.rect = RECT{x, top, x + width, top + height};
-        x += width;
+        const int right = saturatedSum(x, width);
+        button.rect = RECT{x, top, right, saturatedSum(top, height)};
+        x = right;
     }
 }
 

@@ -18,6 +18,7 @@
 // -> (autopop timer | pointer leaves | button) -> popTip -> TTN_POP.
 #include "commctrl.h"
 
+#include "base/text_conversion.h"
 #include "controls/control_kit.h"
 #include "controls/control_registration.h"
 #include "controls/control_state.h"
@@ -43,40 +44,6 @@ constexpr COLORREF tipText = RGB(87, 87, 87);
 constexpr int defaultInitialDelay = 500;
 inline constexpr WCHAR subclassTooltipProperty[] = u"QuorbelixTooltipOfTool";
 inline constexpr WCHAR subclassProcedureProperty[] = u"QuorbelixTooltipToolProcedure";
-
-// UTF-8 to UTF-16; a byte that starts no valid sequence becomes U+FFFD.
-std::u16string utf16FromUtf8(std::string_view text)
-{
-    std::u16string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        char32_t value = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            value = (value << 6) | (next & 0x3F);
-        }
-        constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        valid = valid && value >= smallest[length] && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
-        if (!valid) {
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        if (value >= 0x10000) {
-            value -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (value >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(value));
-        }
-        i += static_cast<std::size_t>(length);
-    }
-    return out;
-}
 
 enum class TextKind { stored, resource, callback };
 
@@ -216,7 +183,7 @@ std::u16string answeredText(const Info& info, const Unit* callbackMark, std::u16
     return widen(std::basic_string<Unit>(info.lpszText));
 }
 
-std::u16string widenNarrow(std::string text) { return utf16FromUtf8(text); }
+std::u16string widenNarrow(std::string text) { return platform::utf16FromUtf8(text); }
 std::u16string keepWide(std::u16string text) { return text; }
 
 // Sends TTN_GETDISPINFO for a callback tool. After it the tooltip may be destroyed and
@@ -300,13 +267,10 @@ constexpr int paddingY = 2;
 
 SIZE tipSize(const Tooltip& tip, const std::u16string& text)
 {
-    HDC dc = GetDC(tip.window);
+    MeasuringDC measuring(tip.window, tip.font);
     RECT bounds{0, 0, 0, 0};
-    {
-        FontSelection font(dc, fontOf(tip));
-        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    }
-    ReleaseDC(tip.window, dc);
+    DrawTextW(measuring.dc(), text.c_str(), static_cast<int>(text.size()), &bounds,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     int extra = 2 * borderWidth;
     return SIZE{bounds.right - bounds.left + extra + 2 * paddingX + tip.margin.left + tip.margin.right,
                 bounds.bottom - bounds.top + extra + 2 * paddingY + tip.margin.top + tip.margin.bottom};
@@ -579,7 +543,7 @@ void setText(Tool& tool, const TOOLINFOA& info)
         tool.resourceId = static_cast<UINT>(reinterpret_cast<UINT_PTR>(info.lpszText));
     } else {
         tool.kind = TextKind::stored;
-        tool.text = info.lpszText != nullptr && !isIntegerId(info.lpszText) ? utf16FromUtf8(info.lpszText)
+        tool.text = info.lpszText != nullptr && !isIntegerId(info.lpszText) ? platform::utf16FromUtf8(info.lpszText)
                                                                              : std::u16string();
     }
 }

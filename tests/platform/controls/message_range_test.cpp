@@ -332,6 +332,66 @@ void statusBarOfExtremeParts(platform::headless::HeadlessHost& host, TestParent&
     paintNow(host, bar);
 }
 
+// --- toolbar and rebar -------------------------------------------------------------------------------
+
+// Separators as wide as their iBitmap says, INT_MAX each, after an indent of INT_MAX.
+void toolbarOfIntMaxSeparators(platform::headless::HeadlessHost& host, TestParent& parent)
+{
+    platform::controls::registerToolbarClass();
+    HWND bar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS,
+                               0, 0, 0, 0, parent.window(), nullptr, nullptr, nullptr);
+    TBBUTTON buttons[4]{};
+    for (int i = 0; i < 4; ++i) {
+        buttons[i].iBitmap = (i % 2) ? INT_MAX : 0;
+        buttons[i].idCommand = 10 + i;
+        buttons[i].fsState = TBSTATE_ENABLED;
+        buttons[i].fsStyle = (i % 2) ? BTNS_SEP : BTNS_BUTTON;
+        buttons[i].iString = -1;
+    }
+    SendMessageW(bar, TB_ADDBUTTONSW, 4, reinterpret_cast<LPARAM>(buttons));
+    SendMessageW(bar, TB_SETINDENT, static_cast<WPARAM>(INT_MAX), 0);
+    SendMessageW(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(0x7FFF, 0x7FFF));
+    for (int i = 0; i < 4; ++i) {
+        RECT rect{};
+        SendMessageW(bar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rect));
+        EXPECT_TRUE(ordered(rect)) << i << ": " << text(rect);
+    }
+    SIZE size{};
+    SendMessageW(bar, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&size));
+    EXPECT_GE(size.cx, 0);
+    POINT far{INT_MAX, INT_MAX};
+    SendMessageW(bar, TB_HITTEST, 0, reinterpret_cast<LPARAM>(&far));
+    paintNow(host, bar);
+}
+
+// Bands at the widest and highest a band takes, many to a row and many rows.
+void rebarOfExtremeBands(platform::headless::HeadlessHost& host, TestParent& parent)
+{
+    platform::controls::registerRebarClass();
+    HWND rebar = CreateWindowExW(0, REBARCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | RBS_BANDBORDERS | RBS_VARHEIGHT,
+                                 0, 0, 0, 0, parent.window(), nullptr, nullptr, nullptr);
+    for (int i = 0; i < 40; ++i) {
+        REBARBANDINFOW band{};
+        band.cbSize = sizeof(band);
+        band.fMask = RBBIM_STYLE | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_HEADERSIZE | RBBIM_IDEALSIZE;
+        band.fStyle = (i % 4 == 0) ? RBBS_BREAK | RBBS_CHILDEDGE : RBBS_CHILDEDGE;
+        band.cxMinChild = UINT_MAX;
+        band.cyMinChild = UINT_MAX;
+        band.cx = UINT_MAX;
+        band.cxHeader = UINT_MAX;
+        band.cxIdeal = UINT_MAX;
+        SendMessageW(rebar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+    }
+    EXPECT_GE(SendMessageW(rebar, RB_GETBARHEIGHT, 0, 0), 0);
+    for (int i = 0; i < 40; ++i) {
+        RECT rect{};
+        SendMessageW(rebar, RB_GETRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rect));
+        EXPECT_TRUE(ordered(rect)) << i << ": " << text(rect);
+    }
+    SendMessageW(rebar, RB_SHOWBAND, 3, FALSE);
+    paintNow(host, rebar);
+}
+
 class MessageRange : public ControlTest, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(MessageRange, ArgumentsAtTheEndsOfIntsRangeOverflowNothing)
@@ -352,6 +412,8 @@ const RangeCase rangeCases[] = {
     {"TreeWhoseRowsPassIntMaxPixels", treeWhoseRowsPassIntMaxPixels},
     {"TabsOfIntMaxWidth", tabsOfIntMaxWidth},
     {"StatusBarOfExtremeParts", statusBarOfExtremeParts},
+    {"ToolbarOfIntMaxSeparators", toolbarOfIntMaxSeparators},
+    {"RebarOfExtremeBands", rebarOfExtremeBands},
 };
 
 INSTANTIATE_TEST_SUITE_P(Controls, MessageRange, ::testing::ValuesIn(rangeCases),

@@ -42,11 +42,20 @@ std::string testNameOf(const std::string& name)
 namespace {
 
 // The control and its children: notifications from any of them are the control's.
+// The control, its children and the popups it made (a toolbar's tooltip): on a fresh
+// parent every popup owned by the parent's top-level window came with the control, as
+// Win32 gives a popup made under a child window that child's top-level window as owner.
 std::set<HWND> familyOf(HWND control)
 {
     std::set<HWND> family{control};
     for (HWND child = GetWindow(control, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
         family.insert(child);
+    HWND root = GetAncestor(control, GA_ROOT);
+    for (HWND top = GetTopWindow(nullptr); top != nullptr; top = GetWindow(top, GW_HWNDNEXT)) {
+        HWND owner = GetWindow(top, GW_OWNER);
+        if (owner != nullptr && (owner == control || (owner == root && root != control)))
+            family.insert(top);
+    }
     return family;
 }
 

@@ -242,6 +242,104 @@ POINT gripPoint(HWND bar)
     return POINT{client.right - 4, client.bottom - 4};
 }
 
+// --- toolbar, tooltip, rebar ----------------------------------------------------------------------
+
+// Four buttons of 16 by 15 images (a plain grey strip), the third a drop-down, with tooltips.
+HWND makeToolbar(TestParent& parent, DWORD style = WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
+                                                   CCS_NORESIZE | CCS_NOPARENTALIGN)
+{
+    platform::controls::registerToolbarClass();
+    HWND bar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr, style, 0, 0, 300, 22, parent.window(), idMenu(),
+                               nullptr, nullptr);
+    std::vector<DWORD> pixels(64 * 15, 0xFF808080);
+    HBITMAP strip = CreateBitmap(64, 15, 1, 32, pixels.data());
+    TBADDBITMAP bitmap{nullptr, reinterpret_cast<UINT_PTR>(strip)};
+    SendMessageW(bar, TB_ADDBITMAP, 4, reinterpret_cast<LPARAM>(&bitmap));
+    DeleteObject(strip);
+    TBBUTTON buttons[4]{};
+    for (int i = 0; i < 4; ++i) {
+        buttons[i].iBitmap = i;
+        buttons[i].idCommand = 100 + i;
+        buttons[i].fsState = TBSTATE_ENABLED;
+        buttons[i].fsStyle = i == 2 ? BTNS_DROPDOWN : BTNS_BUTTON;
+        buttons[i].iString = -1;
+    }
+    SendMessageW(bar, TB_ADDBUTTONSW, 4, reinterpret_cast<LPARAM>(buttons));
+    return bar;
+}
+
+POINT toolbarButton(HWND bar, int index)
+{
+    RECT rect{};
+    SendMessageW(bar, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
+    return centreOf(rect);
+}
+
+// Custom draw asks for every stage; tooltips get a text so that they show.
+LRESULT answerBars(NMHDR& header)
+{
+    if (header.code == static_cast<UINT>(NM_CUSTOMDRAW)) {
+        DWORD stage = reinterpret_cast<NMCUSTOMDRAW&>(header).dwDrawStage;
+        return stage == CDDS_PREPAINT || stage == CDDS_ITEMPREPAINT ? CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT
+                                                                    : CDRF_DODEFAULT;
+    }
+    if (header.code == TTN_GETDISPINFOW)
+        std::copy_n(u"tip", 4, reinterpret_cast<NMTTDISPINFOW&>(header).szText);
+    return 0;
+}
+
+// Rests on a button until its tip shows, then presses it.
+void hoverThenClick(DestroyPath& path)
+{
+    path.host.moveMouse(path.control, toolbarButton(path.control, 1));
+    path.host.runUntilIdle();
+    path.host.advanceClock(600);
+    path.host.runUntilIdle();
+    if (IsWindow(path.control))
+        path.host.click(path.control, toolbarButton(path.control, 1));
+    path.host.runUntilIdle();
+}
+
+// A tooltip whose one tool is an area of the parent, fed through the parent's own procedure.
+HWND makeTooltip(TestParent& parent)
+{
+    platform::controls::registerTooltipClass();
+    HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, parent.window(),
+                               nullptr, nullptr, nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = parent.window();
+    tool.uId = 5;
+    tool.rect = RECT{20, 20, 120, 60};
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    return tip;
+}
+
+// Two toolbar bands on two rows, as the frame's rebar holds them.
+HWND makeRebar(TestParent& parent)
+{
+    platform::controls::registerRebarClass();
+    HWND rebar = CreateWindowExW(0, REBARCLASSNAMEW, nullptr,
+                                 WS_CHILD | WS_VISIBLE | RBS_AUTOSIZE | RBS_BANDBORDERS | RBS_VARHEIGHT | CCS_NODIVIDER,
+                                 0, 0, 0, 0, parent.window(), idMenu(), nullptr, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        HWND bar = makeToolbar(parent);
+        REBARBANDINFOW band{};
+        band.cbSize = sizeof(band);
+        band.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID;
+        band.fStyle = RBBS_CHILDEDGE | (i == 1 ? RBBS_BREAK : 0);
+        band.hwndChild = bar;
+        band.cxMinChild = 24;
+        band.cyMinChild = 22;
+        band.cx = 200;
+        band.wID = 60160 + static_cast<UINT>(i);
+        SendMessageW(rebar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+    }
+    return rebar;
+}
+
 std::vector<DestroyCase> makeCases()
 {
     const int click = static_cast<int>(NM_CLICK);
@@ -429,6 +527,65 @@ std::vector<DestroyCase> makeCases()
              path.host.runUntilIdle();
          },
          {parentMessage(WM_GETMINMAXINFO)}, nullptr},
+        // toolbar
+        {"toolbar: paint with every custom-draw stage", [](TestParent& parent) { return makeToolbar(parent); },
+         repaint,
+         {notification(static_cast<int>(NM_CUSTOMDRAW), CDDS_PREPAINT),
+          notification(static_cast<int>(NM_CUSTOMDRAW), CDDS_ITEMPREPAINT),
+          notification(static_cast<int>(NM_CUSTOMDRAW), CDDS_ITEMPOSTPAINT),
+          notification(static_cast<int>(NM_CUSTOMDRAW), CDDS_POSTPAINT)},
+         answerBars},
+        {"toolbar: hover, tooltip and click", [](TestParent& parent) { return makeToolbar(parent); },
+         hoverThenClick,
+         {notification(static_cast<int>(TBN_HOTITEMCHANGE)), notification(static_cast<int>(TTN_GETDISPINFOW)),
+          notification(static_cast<int>(TTN_SHOW)), notification(static_cast<int>(TTN_POP)),
+          ParentSend{WM_COMMAND, 0, 0}},
+         answerBars},
+        {"toolbar: drop-down button", [](TestParent& parent) { return makeToolbar(parent); },
+         [](DestroyPath& path) {
+             path.host.click(path.control, toolbarButton(path.control, 2));
+             path.host.runUntilIdle();
+         },
+         {notification(static_cast<int>(TBN_DROPDOWN))}, answerBars},
+        // tooltip
+        {"tooltip: rest on the tool, then move off it", makeTooltip,
+         [](DestroyPath& path) {
+             path.host.moveMouse(path.parent.window(), POINT{50, 40});
+             path.host.runUntilIdle();
+             path.host.advanceClock(600);
+             path.host.runUntilIdle();
+             path.host.moveMouse(path.parent.window(), POINT{300, 200});
+             path.host.runUntilIdle();
+         },
+         {notification(static_cast<int>(TTN_GETDISPINFOW)), notification(static_cast<int>(TTN_SHOW)),
+          notification(static_cast<int>(TTN_POP))},
+         answerBars},
+        // rebar
+        {"rebar: a band hidden and shown", makeRebar,
+         [](DestroyPath& path) {
+             SendMessageW(path.control, RB_SHOWBAND, 1, FALSE);
+             if (IsWindow(path.control))
+                 SendMessageW(path.control, RB_SHOWBAND, 1, TRUE);
+             path.host.runUntilIdle();
+         },
+         {notification(static_cast<int>(RBN_HEIGHTCHANGE)), notification(static_cast<int>(RBN_AUTOSIZE))}, nullptr},
+        {"rebar: gripper drag", makeRebar,
+         [](DestroyPath& path) {
+             REBARBANDINFOW band{};
+             band.cbSize = sizeof(band);
+             band.fMask = RBBIM_STYLE;
+             band.fStyle = RBBS_CHILDEDGE;
+             SendMessageW(path.control, RB_SETBANDINFOW, 1, reinterpret_cast<LPARAM>(&band));
+             if (!IsWindow(path.control))
+                 return;
+             RECT rect{};
+             SendMessageW(path.control, RB_GETRECT, 1, reinterpret_cast<LPARAM>(&rect));
+             path.host.drag(path.control, POINT{rect.left + 3, rect.top + 10}, POINT{rect.left + 40, rect.top + 10});
+             path.host.runUntilIdle();
+         },
+         {notification(static_cast<int>(RBN_BEGINDRAG)), notification(static_cast<int>(RBN_ENDDRAG)),
+          notification(static_cast<int>(RBN_LAYOUTCHANGED))},
+         nullptr},
     };
 }
 
