@@ -1,4 +1,4 @@
-// Writes the program's pictures (.bmp and .ico) into the resource folder.
+// Writes the program's pictures (.bmp, .ico and the icon's .png sizes) into the resource folder.
 // Usage: draw_pictures [resource folder]; without an argument it writes into the
 // source tree's res/, which is where the committed pictures live.
 #include "picture_art.h"

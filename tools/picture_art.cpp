@@ -4,6 +4,7 @@
 // and, in the icon, a transparent pixel. Every row must be exactly as wide as its
 // image: a wrong row aborts the tool rather than writing a skewed picture.
 #include "picture_art.h"
+#include "png_encoding.h"
 
 #include <array>
 #include <cstdio>
@@ -412,6 +413,54 @@ Image iconImage(int size)
     return image;
 }
 
+// ---- the icon for desktops --------------------------------------------------
+// Desktops (the hicolor icon theme) ask for an application icon at 16 and 32 pixels
+// for menus and panels, 48 as the theme's required fallback, and 64 to 256 for
+// launcher grids and software centres. Each size is the largest of the icon's two
+// images that divides it, enlarged by that whole factor, so the pixel art keeps sharp
+// square pixels: 16 and 32 as they are, 48 from the 16-pixel image (48 is no multiple
+// of 32), and 64, 128, 256 from the 32-pixel one.
+
+constexpr int desktopIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+Image enlarged(const Image& image, int factor)
+{
+    Image result;
+    result.width = image.width * factor;
+    result.height = image.height * factor;
+    for (int y = 0; y < result.height; ++y)
+        for (int x = 0; x < result.width; ++x) {
+            std::size_t from = static_cast<std::size_t>((y / factor) * image.width + x / factor);
+            result.pixels.push_back(image.pixels[from]);
+            result.transparent.push_back(image.transparent[from]);
+        }
+    return result;
+}
+
+Image desktopIconImage(int size)
+{
+    int source = size % 32 == 0 ? 32 : 16;
+    if (size % source != 0)
+        fail("a desktop icon size is a multiple of 16", size);
+    return enlarged(iconImage(source), size / source);
+}
+
+// An 8-bit palette PNG: the sixteen standard colours, then one clear entry for the
+// pixels the icon's mask makes transparent.
+Bytes iconPng(const Image& image)
+{
+    std::vector<PaletteEntry> palette;
+    for (const Colour& colour : standardColours)
+        palette.push_back({colour.red, colour.green, colour.blue, 0xFF});
+    const auto clear = static_cast<std::uint8_t>(palette.size());
+    palette.push_back({0, 0, 0, 0});
+    Bytes indices = image.pixels;
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        if (image.transparent[i])
+            indices[i] = clear;
+    return paletteImagePng(image.width, image.height, indices, palette);
+}
+
 // ---- encoding ---------------------------------------------------------------
 
 void put16(Bytes& out, unsigned value)
@@ -545,12 +594,17 @@ Bytes icoFile(std::initializer_list<Image> images)
 std::vector<PictureFile> allPictureFiles()
 {
     std::vector<Colour> sixteen(standardColours.begin(), standardColours.end());
-    return {
+    std::vector<PictureFile> files{
         {"bitmaps/toolbar.bmp", bmpFile(toolbarImages(), 4, sixteen)},
         {"bitmaps/tree.bmp", bmpFile(treeImages(), 8, palette256())},
         {"bitmaps/sort_marks.bmp", bmpFile(sortMarkImages(), 4, sixteen)},
         {"icons/quorbelix.ico", icoFile({iconImage(32), iconImage(16)})},
     };
+    for (int size : desktopIconSizes) {
+        std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        files.push_back({"icons/hicolor/" + folder + "/apps/quorbelix.png", iconPng(desktopIconImage(size))});
+    }
+    return files;
 }
 
 } // namespace pictures

@@ -1,5 +1,6 @@
 // The program's pictures as pixel art: the toolbar strip, the tree and sort-mark
-// strips and the application icon, encoded as .bmp and .ico files.
+// strips and the application icon, encoded as .bmp and .ico files, and the icon
+// enlarged to the PNG sizes of the desktop's icon theme.
 // What must hold: the same source always yields the same bytes, so the committed
 // files in res/ can be checked against what this code writes.
 #pragma once

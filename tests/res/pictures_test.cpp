@@ -1,4 +1,4 @@
-// The program's pictures as files: the committed .bmp/.ico files are exactly what
+// The program's pictures as files: the committed .bmp/.ico/.png files are exactly what
 // the picture tool draws, they have the sizes, depths, palettes and grounds the
 // program's image lists rely on, and a contact sheet of them (4x, with the masks
 // applied as the image lists apply them) is written for review.
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -192,6 +193,64 @@ TEST(ProgramPictures, IconHoldsA32And16PixelSixteenColourImageWithMasks)
         EXPECT_GT(top, sizes[i] / 2);
         EXPECT_GT(letter, sizes[i] / 2);
     }
+}
+
+// The desktop's icon theme gets the icon at the sizes menus, panels and launchers ask
+// for, 48 (the theme's required fallback) among them; each size is one of the icon's
+// images enlarged by a whole factor, pixel for pixel, with its mask as alpha.
+TEST(ProgramPictures, DesktopIconsAreTheIconImagesEnlargedByAWholeFactor)
+{
+    DecodedIcon icon = loadIcon();
+    ASSERT_EQ(icon.images.size(), 2u);
+    const int sizes[] = {16, 32, 48, 64, 128, 256};
+    for (int size : sizes) {
+        SCOPED_TRACE(size);
+        // The largest of the icon's images whose size divides this one.
+        const DecodedImage& source = size % icon.images[0].width == 0 ? icon.images[0] : icon.images[1];
+        ASSERT_EQ(size % source.width, 0);
+        int factor = size / source.width;
+        std::string name = std::to_string(size) + "x" + std::to_string(size);
+        std::filesystem::path path = resourceFolder() / "icons" / "hicolor" / name / "apps" / "quorbelix.png";
+        cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << path << " does not decode as a PNG";
+        EXPECT_EQ(cairo_image_surface_get_width(png), size);
+        EXPECT_EQ(cairo_image_surface_get_height(png), size);
+        int mismatches = 0;
+        if (cairo_image_surface_get_width(png) == size && cairo_image_surface_get_height(png) == size) {
+            const unsigned char* data = cairo_image_surface_get_data(png);
+            int stride = cairo_image_surface_get_stride(png);
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    std::uint32_t actual;
+                    std::memcpy(&actual, data + y * stride + x * 4, sizeof actual);
+                    int sx = x / factor, sy = y / factor;
+                    Rgb c = source.colour(sx, sy);
+                    std::uint32_t expected = source.isTransparent(sx, sy)
+                                                 ? 0u
+                                                 : 0xFF000000u | (c.red << 16) | (c.green << 8) | c.blue;
+                    if (actual != expected && ++mismatches <= 3)
+                        ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << actual << ", expected "
+                                      << expected;
+                }
+        }
+        EXPECT_EQ(mismatches, 0);
+        cairo_surface_destroy(png);
+    }
+}
+
+TEST(ProgramPictures, EveryDesktopIconFileIsOneTheToolDraws)
+{
+    std::vector<std::string> drawn, committed;
+    for (const pictures::PictureFile& file : pictures::allPictureFiles())
+        if (file.path.starts_with("icons/hicolor/"))
+            drawn.push_back(file.path);
+    std::filesystem::path theme = resourceFolder() / "icons" / "hicolor";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(theme))
+        if (entry.is_regular_file())
+            committed.push_back(entry.path().lexically_relative(resourceFolder()).generic_string());
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(committed.begin(), committed.end());
+    EXPECT_EQ(committed, drawn) << "res/icons/hicolor holds a file the tool does not draw, or lacks one";
 }
 
 // ---- the contact sheet ----
