@@ -8,7 +8,6 @@
 #include "base/handle_table.h"
 #include "base/ui_thread.h"
 #include "core/host.h"
-#include "core/menu_destroyer.h"
 #include "gdi/region.h"
 #include "win_kernel.h"
 #include "win_user.h"
@@ -233,7 +232,6 @@ struct State {
     std::vector<std::unique_ptr<Window>> graveyard;
     int cascadeIndex = 0;
     int startupShowCommand = -1; // -1: none given
-    MenuDestroyer menuDestroyer = nullptr; // the menus layer's DestroyMenu, once it is linked
 };
 
 State& state();

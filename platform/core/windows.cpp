@@ -14,6 +14,7 @@
 // its parent's client coordinates; only windows in the handle table are reachable.
 #include "base/display.h"
 #include "core/core_internal.h"
+#include "core/menu_services.h"
 
 #include "base/saturating.h"
 
@@ -671,8 +672,8 @@ bool destroyWindow(Window* window)
             HMENU menu = (w->style & WS_CHILD) ? nullptr : w->menu;
             w->menu = nullptr;
             finishWindow(w);
-            if (menu != nullptr && s.menuDestroyer != nullptr)
-                s.menuDestroyer(menu);
+            if (menu != nullptr && menuServices().destroyMenu != nullptr)
+                menuServices().destroyMenu(menu);
         }
     }
     return true;
@@ -681,8 +682,6 @@ bool destroyWindow(Window* window)
 } // namespace platform::core
 
 namespace platform {
-
-void setMenuDestroyer(MenuDestroyer destroyer) { core::state().menuDestroyer = destroyer; }
 
 void resetWindowingState()
 {

@@ -5,7 +5,6 @@
 #include "menu_objects.h"
 
 #include "base/handle_table.h"
-#include "core/menu_destroyer.h"
 #include "menus/menu_tracker.h"
 
 #include <algorithm>
@@ -195,12 +194,6 @@ BOOL WINAPI DestroyMenu(HMENU menu)
 }
 
 BOOL WINAPI IsMenu(HMENU menu) { return findMenu(menu) != nullptr ? TRUE : FALSE; }
-
-namespace {
-// Linked with the menu calls above, so every program that can make a menu lets
-// DestroyWindow destroy a window's menu.
-[[maybe_unused]] const bool menuDestroyerRegistered = (platform::setMenuDestroyer(&DestroyMenu), true);
-} // namespace
 
 BOOL WINAPI AppendMenuW(HMENU handle, UINT flags, UINT_PTR idNewItem, LPCWSTR newItem)
 {

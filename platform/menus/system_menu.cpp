@@ -98,6 +98,7 @@ void installMenuServices()
     MenuServices services;
     services.keyMenu = keyMenuService;
     services.cancelMode = cancelModeService;
+    services.destroyMenu = &DestroyMenu;
     setMenuServices(services);
     registerPopupMenuClass();
 }
