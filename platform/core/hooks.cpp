@@ -4,6 +4,7 @@
 // unhooks itself or any other hook while it runs leaves the walk well defined; an
 // HHOOK is only ever compared with live ids, never followed.
 #include "core/core_internal.h"
+#include "core/procedure_barrier.h"
 
 namespace platform::core {
 
@@ -42,7 +43,8 @@ LRESULT callFrom(int type, std::uint64_t below, int code, WPARAM wParam, LPARAM 
         ~Pop() { s.hookCalls.pop_back(); }
     } pop{s};
     ApiScope scope;
-    return procedure(code, wParam, lParam);
+    // lParam is the caller's to vouch for (CallNextHookEx passes on what it was given): not read here.
+    return behindBarrier("hook procedure", 0, [&] { return procedure(code, wParam, lParam); });
 }
 
 bool knownType(int type) { return type == WH_MSGFILTER || type == WH_GETMESSAGE; }

@@ -4,6 +4,7 @@
 // What must hold: WM_PAINT and WM_TIMER are never stored; they are synthesised from
 // the paint list and the timer table when nothing ranks above them.
 #include "core/core_internal.h"
+#include "core/procedure_barrier.h"
 
 #include <chrono>
 #include <cstdio>
@@ -375,7 +376,7 @@ LRESULT CallWindowProcW(WNDPROC procedure, HWND handle, UINT message, WPARAM wPa
     if (!onUiThread() || procedure == nullptr)
         return 0;
     ApiScope scope;
-    return procedure(handle, message, wParam, lParam);
+    return behindBarrier("window procedure", message, [&] { return procedure(handle, message, wParam, lParam); });
 }
 
 BOOL PostMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
@@ -534,7 +535,9 @@ LRESULT DispatchMessageW(const MSG* message)
         auto procedure = reinterpret_cast<TIMERPROC>(message->lParam);
         for (const Timer& timer : s.timers)
             if (timer.window == message->hwnd && timer.id == message->wParam && timer.procedure == procedure) {
-                procedure(message->hwnd, message->message, message->wParam, currentTime());
+                behindBarrier("timer procedure", message->message, [&] {
+                    procedure(message->hwnd, message->message, message->wParam, currentTime());
+                });
                 return 0;
             }
         return 0;

@@ -2,6 +2,7 @@
 // call of a window procedure. Freed windows wait in the graveyard until the
 // outermost API call returns.
 #include "core/core_internal.h"
+#include "core/procedure_barrier.h"
 
 namespace platform::core {
 
@@ -65,7 +66,9 @@ LRESULT callProcedure(Window* window, UINT message, WPARAM wParam, LPARAM lParam
         State& s;
         ~DepthGuard() { --s.sendDepth; }
     } guard{s};
-    return procedure(window->handle, message, wParam, lParam);
+    HWND handle = window->handle;
+    return behindBarrier("window procedure", message,
+                         [&] { return procedure(handle, message, wParam, lParam); });
 }
 
 LRESULT sendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)

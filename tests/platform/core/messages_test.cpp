@@ -3,6 +3,8 @@
 // GetMessageW loop driven by a script.
 #include "core_support.h"
 
+#include <stdexcept>
+
 namespace coretest {
 namespace {
 
@@ -270,6 +272,49 @@ TEST_F(MessageQueue, MessageTimeAndPositionAreThoseOfTheRetrievedMessage)
     DWORD position = GetMessagePos();
     EXPECT_EQ(GET_X_LPARAM(position), 150);
     EXPECT_EQ(GET_Y_LPARAM(position), 160);
+}
+
+// An exception a window procedure lets through must not unwind into the core: the
+// barrier at the call reports it and ends the program.
+LRESULT CALLBACK throwingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER + 7)
+        throw std::runtime_error("the handler failed");
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void throwingTimer(HWND, UINT, UINT_PTR, DWORD) { throw 42; }
+
+using ProcedureBarrierDeathTest = CoreTest;
+
+TEST_F(ProcedureBarrierDeathTest, AnEscapingExceptionEndsTheProgramWithAClearMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    WNDCLASSEXW throwing{};
+    throwing.cbSize = sizeof throwing;
+    throwing.lpfnWndProc = &throwingProcedure;
+    throwing.lpszClassName = u"QbThrowing";
+    RegisterClassExW(&throwing);
+    HWND window = CreateWindowExW(0, u"QbThrowing", u"thrower", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_DEATH(SendMessageW(window, WM_USER + 7, 0, 0),
+                 "a window procedure let an exception through while handling message 0x0407 \\(the handler failed\\)");
+    EXPECT_DEATH(
+        {
+            PostMessageW(window, WM_USER + 7, 0, 0);
+            host.runUntilIdle();
+        },
+        "window procedure let an exception through");
+    EXPECT_DEATH(
+        {
+            SetTimer(window, 1, 10, &throwingTimer);
+            host.advanceClock(20);
+            host.runUntilIdle();
+        },
+        "a timer procedure let an exception through.*unknown type");
+    DestroyWindow(window);
+    EXPECT_TRUE(UnregisterClassW(u"QbThrowing", nullptr));
 }
 
 } // namespace
