@@ -19,6 +19,17 @@
 #include <string>
 #include <vector>
 
+// A deferred batch of BeginDeferWindowPos: positions applied in order at the end.
+struct HDWP__ {
+    struct Entry {
+        HWND window;
+        HWND insertAfter;
+        int x, y, width, height;
+        UINT flags;
+    };
+    std::vector<Entry> entries;
+};
+
 namespace platform::core {
 
 using gdi::Region;
@@ -184,13 +195,19 @@ struct HookCall {
     int type = 0;
 };
 
-struct State {
-    HandleTable<Window> windows{HandleKind::window};
-    Window* desktop = nullptr;
-    Window* messageRoot = nullptr; // parent of HWND_MESSAGE windows
-    std::vector<std::shared_ptr<WindowClass>> classes;
-    ATOM nextAtom = 0xC000;
+// The caret: one per thread; its state is kept, drawing belongs to the control that owns it.
+struct Caret {
+    HWND window = nullptr;
+    int width = 0;
+    int height = 0;
+    POINT position{0, 0};
+    int hideCount = 1;
+};
 
+// What one session of windowing holds: the queue, input and focus, timers, hooks, paint
+// bookkeeping. A test's reset (resetWindowingState) destroys every window and then assigns
+// a fresh SessionState: one assignment, nothing left over.
+struct SessionState {
     std::deque<MSG> posted;
     std::deque<InputEntry> input;
     std::uint64_t nextInputSequence = 1;
@@ -207,10 +224,12 @@ struct State {
     HWND active = nullptr;
     HWND capture = nullptr;
     HCURSOR cursor = nullptr;
+    int cursorShowCount = 0; // ShowCursor
     POINT cursorPosition{0, 0};
     LastClick lastClick;
     MouseTracking mouseTracking;
     ScrollTracking scrollTracking;
+    Caret caret;
 
     std::vector<Hook> hooks;
     std::uint64_t nextHookId = 1;
@@ -227,11 +246,27 @@ struct State {
     bool lastInputKeyboard = false; // UIS_INITIALIZE shows keyboard cues after keyboard input
 
     MSG current{}; // the message most recently retrieved (GetMessageTime, GetMessagePos)
+    std::vector<std::unique_ptr<HDWP__>> deferredBatches; // BeginDeferWindowPos
+    int cascadeIndex = 0;
+    int startupShowCommand = -1; // -1: none given
+};
+
+// The core's state: the session above, and what lives as long as the program — the
+// handle table with its two roots, registered classes and window messages, the host's
+// idle-wait handler and the bookkeeping of calls in progress (depths, graveyard).
+struct State : SessionState {
+    HandleTable<Window> windows{HandleKind::window};
+    Window* desktop = nullptr;
+    Window* messageRoot = nullptr; // parent of HWND_MESSAGE windows
+    std::vector<std::shared_ptr<WindowClass>> classes;
+    ATOM nextAtom = 0xC000;
+    std::map<std::u16string, UINT> windowMessages; // RegisterWindowMessageW
+    UINT nextWindowMessage = 0xC100;
+    IdleWaitFailureHandler idleWaitFailureHandler;
+
     int sendDepth = 0;
     int apiDepth = 0;
     std::vector<std::unique_ptr<Window>> graveyard;
-    int cascadeIndex = 0;
-    int startupShowCommand = -1; // -1: none given
 };
 
 State& state();

@@ -880,7 +880,9 @@ HCURSOR GetCursor() { return onUiThread() ? state().cursor : nullptr; }
 
 int ShowCursor(BOOL show)
 {
-    static int count = 0;
+    if (!onUiThread())
+        return 0;
+    int& count = state().cursorShowCount;
     count += show ? 1 : -1;
     return count;
 }
@@ -991,36 +993,27 @@ HWND ChildWindowFromPointEx(HWND parentHandle, POINT client, UINT flags)
 HWND ChildWindowFromPoint(HWND parent, POINT client) { return ChildWindowFromPointEx(parent, client, CWP_ALL); }
 
 // ---------------------------------------------------------------------------
-// Caret: one per thread; its state is kept, drawing belongs to the control that owns it.
+// Caret
 // ---------------------------------------------------------------------------
-namespace {
-struct Caret {
-    HWND window = nullptr;
-    int width = 0;
-    int height = 0;
-    POINT position{0, 0};
-    int hideCount = 1;
-} caret;
-} // namespace
-
 BOOL CreateCaret(HWND handle, HBITMAP, int width, int height)
 {
     if (!onUiThread() || findWindow(handle) == nullptr)
         return FALSE;
-    caret = Caret{handle, width > 0 ? width : 1, height, POINT{0, 0}, 1};
+    state().caret = Caret{handle, width > 0 ? width : 1, height, POINT{0, 0}, 1};
     return TRUE;
 }
 
 BOOL DestroyCaret()
 {
-    if (!onUiThread() || caret.window == nullptr)
+    if (!onUiThread() || state().caret.window == nullptr)
         return FALSE;
-    caret = Caret{};
+    state().caret = Caret{};
     return TRUE;
 }
 
 BOOL ShowCaret(HWND handle)
 {
+    Caret& caret = state().caret;
     if (!onUiThread() || caret.window == nullptr || (handle != nullptr && handle != caret.window))
         return FALSE;
     if (caret.hideCount > 0)
@@ -1030,6 +1023,7 @@ BOOL ShowCaret(HWND handle)
 
 BOOL HideCaret(HWND handle)
 {
+    Caret& caret = state().caret;
     if (!onUiThread() || caret.window == nullptr || (handle != nullptr && handle != caret.window))
         return FALSE;
     ++caret.hideCount;
@@ -1038,6 +1032,7 @@ BOOL HideCaret(HWND handle)
 
 BOOL SetCaretPos(int x, int y)
 {
+    Caret& caret = state().caret;
     if (!onUiThread() || caret.window == nullptr)
         return FALSE;
     caret.position = POINT{x, y};
@@ -1046,6 +1041,7 @@ BOOL SetCaretPos(int x, int y)
 
 BOOL GetCaretPos(LPPOINT point)
 {
+    Caret& caret = state().caret;
     if (!onUiThread() || point == nullptr || caret.window == nullptr)
         return FALSE;
     *point = caret.position;

@@ -15,11 +15,7 @@ namespace platform::core {
 
 namespace {
 
-IdleWaitFailureHandler& idleWaitFailureHandler()
-{
-    static IdleWaitFailureHandler handler;
-    return handler;
-}
+IdleWaitFailureHandler& idleWaitFailureHandler() { return state().idleWaitFailureHandler; }
 
 bool inRange(UINT message, UINT minimum, UINT maximum)
 {
@@ -575,11 +571,10 @@ UINT RegisterWindowMessageW(LPCWSTR name)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    static std::map<std::u16string, UINT> registered;
-    static UINT next = 0xC100;
-    auto [it, inserted] = registered.emplace(std::u16string(name), next);
+    State& s = state();
+    auto [it, inserted] = s.windowMessages.emplace(std::u16string(name), s.nextWindowMessage);
     if (inserted)
-        ++next;
+        ++s.nextWindowMessage;
     return it->second;
 }
 

@@ -701,26 +701,11 @@ void resetWindowingState()
                 destroyWindow(first);
             }
         }
-        s.posted.clear();
-        s.input.clear();
-        s.timers.clear();
-        s.quitPending = false;
-        s.quitCode = 0;
-        s.presentPending.clear();
-        s.focus = s.active = s.capture = nullptr;
-        s.cursor = nullptr;
-        s.cursorPosition = POINT{0, 0};
-        s.lastClick = LastClick{};
-        s.mouseTracking = MouseTracking{};
-        s.scrollTracking = ScrollTracking{};
-        s.hooks.clear();
-        for (int i = 0; i < 256; ++i)
-            s.keyState[i] = s.asyncKeyState[i] = 0;
-        s.lastKeyMessage = MSG{};
-        s.lastKeyCharacter = 0;
-        s.current = MSG{};
-        s.cascadeIndex = 0;
-        s.startupShowCommand = -1;
+        for (Window* root : {s.desktop, s.messageRoot})
+            removeFromPaintList(root);
+        if (Host* host = currentHost())
+            host->setCapture(nullptr);
+        static_cast<SessionState&>(s) = SessionState{};
     }
 }
 
@@ -1343,23 +1328,8 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     return setWindowPosition(window, insertAfter, x, y, width, height, flags, false) ? TRUE : FALSE;
 }
 
-// A deferred batch is a list of positions applied in order at the end.
-struct HDWP__ {
-    struct Entry {
-        HWND window;
-        HWND insertAfter;
-        int x, y, width, height;
-        UINT flags;
-    };
-    std::vector<Entry> entries;
-};
-
 namespace {
-std::vector<std::unique_ptr<HDWP__>>& deferredBatches()
-{
-    static std::vector<std::unique_ptr<HDWP__>> batches;
-    return batches;
-}
+std::vector<std::unique_ptr<HDWP__>>& deferredBatches() { return state().deferredBatches; }
 
 HDWP__* findBatch(HDWP handle)
 {

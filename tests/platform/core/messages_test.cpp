@@ -274,6 +274,40 @@ TEST_F(MessageQueue, MessageTimeAndPositionAreThoseOfTheRetrievedMessage)
     EXPECT_EQ(GET_Y_LPARAM(position), 160);
 }
 
+LRESULT CALLBACK countingFilter(int, WPARAM, LPARAM) { return TRUE; }
+
+// A reset between tests leaves nothing of the session behind: queue, timers, hooks, focus,
+// capture, the caret and the cursor count, while registered classes and messages stay.
+TEST_F(MessageQueue, ResetLeavesNoSessionStateBehind)
+{
+    HWND top = createTop(u"top", RECT{0, 0, 100, 100});
+    host.runUntilIdle();
+    const UINT registered = RegisterWindowMessageW(u"QbResetProbe");
+    PostMessageW(top, WM_USER, 0, 0);
+    PostQuitMessage(3);
+    SetTimer(nullptr, 0, 10, nullptr);
+    SetCapture(top);
+    CreateCaret(top, nullptr, 1, 10);
+    ShowCursor(FALSE);
+    ASSERT_NE(SetWindowsHookExW(WH_MSGFILTER, &countingFilter, nullptr, 0), nullptr);
+    host.keyDown(VK_SHIFT, platform::modifierShift);
+
+    platform::resetWindowingState();
+
+    EXPECT_FALSE(IsWindow(top));
+    MSG message{};
+    EXPECT_FALSE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) << "no message, timer or WM_QUIT left";
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
+    EXPECT_FALSE(GetCaretPos(&message.pt));
+    EXPECT_EQ(ShowCursor(TRUE), 1);
+    EXPECT_FALSE(CallMsgFilterW(&message, MSGF_DIALOGBOX)) << "the hook went with the session";
+    EXPECT_GE(GetAsyncKeyState(VK_SHIFT), 0);
+    EXPECT_EQ(RegisterWindowMessageW(u"QbResetProbe"), registered) << "registered messages stay";
+    WNDCLASSEXW kept{};
+    EXPECT_TRUE(GetClassInfoExW(nullptr, recordingClass, &kept)) << "and so do classes";
+}
+
 // An exception a window procedure lets through must not unwind into the core: the
 // barrier at the call reports it and ends the program.
 LRESULT CALLBACK throwingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
