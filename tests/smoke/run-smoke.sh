@@ -4,11 +4,11 @@
 # popup that holds the capture, the wheel, the Open dialog, a resize and the
 # close box. Checks what the demo prints, and pixels of
 # screenshots, which stay in the artefact folder. Exits 77 (skipped) when a tool it needs is not installed.
-# Usage: run-smoke.sh <demo> <close helper> <artefact folder> <GDK scale>
+# Usage: run-smoke.sh <demo> <window-manager request helper> <artefact folder> <GDK scale>
 set -euo pipefail
 
 demo=$1
-closer=$2
+wm_request=$2
 artifacts=$3
 scale=${4:-1}
 run=gtk-scale$scale
@@ -57,7 +57,7 @@ canvas_x=$(((frame_x + 20 + 150) * scale)) canvas_y=$(((frame_y + 20 + 60) * sca
 GDK_SCALE=$scale "$demo" >"$work/out" 2>"$work/err" &
 program=$!
 expect_printed "ready"
-expect_printed "size 400 300"
+expect_printed "size restored 400 300 iconic 0 zoomed 0"
 expect_printed "paint"
 window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Quorbelix smoke$' | head -n 1) || true
 [ -n "$window" ] || fail "no window titled 'Quorbelix smoke' appeared"
@@ -200,9 +200,9 @@ xdotool click 1
 wait_until "a second click" printed_times "click 150 60" 2
 
 xdotool windowsize "$window" $((440 * scale)) $((320 * scale))
-expect_printed "size 440 320"
+expect_printed "size restored 440 320 iconic 0 zoomed 0"
 
-"$closer" "$window"
+"$wm_request" "$window" close
 expect_printed "close"
 expect_printed "destroy"
 expect_printed "exit 0"

@@ -3,7 +3,7 @@
 // click opens a popup window that holds the mouse capture, as a menu does; Ctrl+O
 // asks the host's Open dialog for a file; D makes a dialog that takes the focus
 // before it is shown, S (to the dialog) shows it; W sets and clears the frame's
-// own icons. A hidden window that takes the
+// own icons; X, N and R maximise, minimise and restore the frame. A hidden window that takes the
 // focus in WM_CREATE is made at start and never shown. Every
 // message it cares about is printed on stdout, one line each, so that the smoke
 // test can follow it; run by hand it is a small window to click and type into.
@@ -276,6 +276,11 @@ LRESULT CALLBACK canvasProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             makeDialog();
         if (wParam == 'W')
             toggleWindowIcons();
+        if (wParam == 'X' || wParam == 'N' || wParam == 'R') {
+            int command = wParam == 'X' ? SW_MAXIMIZE : wParam == 'N' ? SW_MINIMIZE : SW_RESTORE;
+            ShowWindow(frame, command);
+            say("show command %d", command);
+        }
         return 0;
     case WM_KEYUP:
         say("keyup 0x%02X", static_cast<unsigned>(wParam));
@@ -295,7 +300,11 @@ LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
 {
     switch (message) {
     case WM_SIZE:
-        say("size %u %u", LOWORD(lParam), HIWORD(lParam));
+        say("size %s %u %u iconic %d zoomed %d",
+            wParam == SIZE_MINIMIZED   ? "minimized"
+            : wParam == SIZE_MAXIMIZED ? "maximized"
+                                       : "restored",
+            LOWORD(lParam), HIWORD(lParam), IsIconic(window) ? 1 : 0, IsZoomed(window) ? 1 : 0);
         if (canvas != nullptr)
             MoveWindow(canvas, canvasX, canvasY, LOWORD(lParam) > 2 * canvasX ? LOWORD(lParam) - 2 * canvasX : 0,
                        HIWORD(lParam) > 2 * canvasY ? HIWORD(lParam) - 2 * canvasY : 0, TRUE);

@@ -2,7 +2,8 @@
 # HOME and XDG folders, and a cleanup that ends the program under test and the
 # server on every exit path. Exits 77 (skipped) when a tool the caller names is
 # not installed. After `start_xvfb`, DISPLAY names the new server.
-# Provides: require_tools, fail, wait_until, start_xvfb; the caller sets
+# Provides: require_tools, fail, wait_until, start_xvfb, start_window_manager
+# (openbox, for the runs that need one); the caller sets
 # `program` to the pid it starts, so that cleanup and wait_until can watch it, and
 # may define `on_failure` to print what it knows when the script fails.
 
@@ -18,18 +19,18 @@ require_tools() {
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorbelix-smoke.XXXXXX")
 xvfb=
+window_manager=
 program=
 cleanup() {
     local status=$?
     trap - EXIT INT TERM
-    if [ -n "$program" ] && kill -0 "$program" 2>/dev/null; then
-        kill "$program" 2>/dev/null || true
-        wait "$program" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
-    fi
+    local process
+    for process in "$program" "$window_manager" "$xvfb"; do
+        if [ -n "$process" ] && kill -0 "$process" 2>/dev/null; then
+            kill "$process" 2>/dev/null || true
+            wait "$process" 2>/dev/null || true
+        fi
+    done
     if [ "$status" -ne 0 ] && declare -F on_failure >/dev/null; then
         on_failure
     fi
@@ -84,4 +85,18 @@ start_xvfb() {
     }
     wait_until "Xvfb" xvfb_ready
     export DISPLAY=:$(head -n 1 "$work/display")
+}
+
+# A window manager on the server, for what only one can do: minimise, maximise and
+# restore on request. openbox with its default configuration; ready once it has
+# announced itself on the root window (EWMH _NET_SUPPORTING_WM_CHECK).
+start_window_manager() {
+    openbox --sm-disable >"$work/window-manager.log" 2>&1 &
+    window_manager=$!
+    window_manager_ready() {
+        kill -0 "$window_manager" 2>/dev/null ||
+            fail "the window manager did not start: $(cat "$work/window-manager.log")"
+        xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"
+    }
+    wait_until "the window manager" window_manager_ready
 }

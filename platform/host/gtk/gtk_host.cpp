@@ -47,7 +47,11 @@ struct HostWindow {
     int backingScale = 1;  // device pixels per logical pixel the core drew `backing` at
     int reportedScale = 1; // the scale the core was last told
     RECT rect{};           // screen rectangle as the core knows it
+    // The state the core knows (SIZE_RESTORED, SIZE_MINIMIZED, SIZE_MAXIMIZED): a
+    // change the core asked for is set here at once, so that the window manager's
+    // confirmation does not echo back.
     int sizeType = static_cast<int>(SIZE_RESTORED);
+    bool maximized = false; // maximised, also while minimised over it (SW_RESTORE returns to it)
     WheelAccumulator wheel;
     bool exposeReported = false;
 };
@@ -110,6 +114,9 @@ public:
 
 private:
     HostWindow* find(HWND handle) const;
+    static bool showsActive(int showCommand);
+    static void startInCoresState(HostWindow* window);
+    static void applyShowState(HostWindow* window, int showCommand);
     GdkMonitor* primaryMonitor() const;
     void releaseGrab();
 
@@ -263,7 +270,17 @@ gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data)
     return TRUE;
 }
 
-gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
+// The SIZE_* value of a GDK window state; notes whether the window is maximised.
+int sizeTypeOf(HostWindow* window, GdkWindowState state)
+{
+    window->maximized = (state & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) != 0;
+    WPARAM type = (state & GDK_WINDOW_STATE_ICONIFIED) ? SIZE_MINIMIZED
+                  : window->maximized                   ? SIZE_MAXIMIZED
+                                                        : SIZE_RESTORED;
+    return static_cast<int>(type);
+}
+
+gboolean onConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data)
 {
     auto* window = static_cast<HostWindow*>(data);
     RECT now = rectAt(event->x, event->y, event->width, event->height);
@@ -272,6 +289,10 @@ gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
     bool sized = now.right - now.left != window->rect.right - window->rect.left ||
                  now.bottom - now.top != window->rect.bottom - window->rect.top;
     window->rect = now;
+    // A maximise by the window manager brings a state change and a new size, in
+    // either order; GDK may know the new state already, so that one WM_SIZE tells both.
+    if (GdkWindow* gdkWindow = gtk_widget_get_window(widget))
+        window->sizeType = sizeTypeOf(window, gdk_window_get_state(gdkWindow));
     window->host->delivered();
     if (sized)
         HostEvents::resized(window->handle, now, window->sizeType);
@@ -283,11 +304,7 @@ gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data)
 gboolean onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
 {
     auto* window = static_cast<HostWindow*>(data);
-    GdkWindowState state = event->new_window_state;
-    WPARAM type = (state & GDK_WINDOW_STATE_ICONIFIED)                                      ? SIZE_MINIMIZED
-                  : (state & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) ? SIZE_MAXIMIZED
-                                                                                           : SIZE_RESTORED;
-    int sizeType = static_cast<int>(type);
+    int sizeType = sizeTypeOf(window, event->new_window_state);
     if (sizeType == window->sizeType)
         return FALSE;
     window->sizeType = sizeType;
@@ -451,38 +468,15 @@ void GtkHost::showWindow(HWND handle, int showCommand)
     HostWindow* window = find(handle);
     if (window == nullptr)
         return;
-    GtkWindow* gtkWindow = GTK_WINDOW(window->window);
-    bool activate = window->kind == HostWindowKind::topLevel;
-    switch (showCommand) {
-    case SW_HIDE:
+    if (showCommand == SW_HIDE) {
         gtk_widget_hide(window->window);
         return;
-    case SW_SHOWMINIMIZED:
-        gtk_window_iconify(gtkWindow);
-        break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-    case SW_FORCEMINIMIZE:
-        gtk_window_iconify(gtkWindow);
-        activate = false;
-        break;
-    case SW_SHOWMAXIMIZED:
-        gtk_window_deiconify(gtkWindow);
-        gtk_window_maximize(gtkWindow);
-        break;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-    case SW_SHOWDEFAULT:
-        gtk_window_deiconify(gtkWindow);
-        gtk_window_unmaximize(gtkWindow);
-        break;
-    case SW_SHOWNOACTIVATE:
-    case SW_SHOWNA:
-        activate = false;
-        break;
-    default: // SW_SHOW
-        break;
     }
+    GtkWindow* gtkWindow = GTK_WINDOW(window->window);
+    bool activate = window->kind == HostWindowKind::topLevel && showsActive(showCommand);
+    if (!gtk_widget_get_visible(window->window))
+        startInCoresState(window);
+    applyShowState(window, showCommand);
     if (activeWhileHidden == handle) {
         activate = true;
         activeWhileHidden = nullptr;
@@ -493,6 +487,78 @@ void GtkHost::showWindow(HWND handle, int showCommand)
         gtk_widget_show(window->window);
     else if (activate)
         gtk_window_present(gtkWindow);
+}
+
+bool GtkHost::showsActive(int showCommand)
+{
+    switch (showCommand) {
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA: return false;
+    default: return true;
+    }
+}
+
+// A window first mapped shows the state the core gave it (ShowWindow with
+// SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED on a hidden window, WS_MINIMIZE/WS_MAXIMIZE
+// at creation), so it never flashes up restored first.
+void GtkHost::startInCoresState(HostWindow* window)
+{
+    if (window->kind != HostWindowKind::topLevel)
+        return;
+    GtkWindow* gtkWindow = GTK_WINDOW(window->window);
+    if (IsZoomed(window->handle)) {
+        gtk_window_maximize(gtkWindow);
+        window->maximized = true;
+        window->sizeType = static_cast<int>(SIZE_MAXIMIZED);
+    }
+    if (IsIconic(window->handle)) {
+        gtk_window_iconify(gtkWindow);
+        window->sizeType = static_cast<int>(SIZE_MINIMIZED);
+    }
+}
+
+// Asks the window manager for the state a show command names, and takes that
+// state as the one the core knows. Without a window manager nothing changes on
+// screen; the core keeps the state it set.
+void GtkHost::applyShowState(HostWindow* window, int showCommand)
+{
+    GtkWindow* gtkWindow = GTK_WINDOW(window->window);
+    auto becomes = [window](WPARAM type) { window->sizeType = static_cast<int>(type); };
+    switch (showCommand) {
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
+        gtk_window_iconify(gtkWindow);
+        becomes(SIZE_MINIMIZED);
+        break;
+    case SW_SHOWMAXIMIZED:
+        gtk_window_deiconify(gtkWindow);
+        gtk_window_maximize(gtkWindow);
+        window->maximized = true;
+        becomes(SIZE_MAXIMIZED);
+        break;
+    case SW_RESTORE:
+        // Out of a minimise, back to what it was before; otherwise to its normal size.
+        if (window->sizeType == static_cast<int>(SIZE_MINIMIZED)) {
+            gtk_window_deiconify(gtkWindow);
+            becomes(window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
+            break;
+        }
+        [[fallthrough]];
+    case SW_SHOWNORMAL:
+    case SW_SHOWDEFAULT:
+        gtk_window_deiconify(gtkWindow);
+        gtk_window_unmaximize(gtkWindow);
+        window->maximized = false;
+        becomes(SIZE_RESTORED);
+        break;
+    default: // SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE: the state stays
+        break;
+    }
 }
 
 void GtkHost::moveWindow(HWND handle, const RECT& screenRect)
