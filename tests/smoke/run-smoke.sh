@@ -44,6 +44,16 @@ expect_colour() {
 
 mkdir -p "$artifacts"
 start_xvfb
+# GTK's file chooser (only the scale-1 run opens it) leaks a string now and then
+# (g_strconcat in code beside gtk_file_chooser_dialog_new, about every second run
+# under the sanitizer). GLib and GTK have no frame pointers, so such a report's
+# stack ends at g_malloc and only GLib itself can be named: in this run alone,
+# leaks allocated inside GLib are not reported. The scale-2 run, which does all
+# the rest, keeps every report.
+if [ "$scale" = 1 ]; then
+    { cat "$(dirname "$0")/../leak-suppressions.txt"; echo "leak:libglib-2.0.so"; } >"$work/leak-suppressions.txt"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leak-suppressions.txt"
+fi
 
 # The demo's layout: its frame's client area at (40, 40), 400 by 300; the canvas
 # at (20, 20) in it; the image, 48 by 48 with a one-pixel black frame, at (8, 40)
