@@ -51,7 +51,6 @@ struct HostWindow {
     // change the core asked for is set here at once, so that the window manager's
     // confirmation does not echo back.
     int sizeType = static_cast<int>(SIZE_RESTORED);
-    bool maximized = false; // maximised, also while minimised over it (SW_RESTORE returns to it)
     WheelAccumulator wheel;
     bool exposeReported = false;
 };
@@ -270,13 +269,12 @@ gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data)
     return TRUE;
 }
 
-// The SIZE_* value of a GDK window state; notes whether the window is maximised.
-int sizeTypeOf(HostWindow* window, GdkWindowState state)
+// The SIZE_* value of a GDK window state.
+int sizeTypeOf(GdkWindowState state)
 {
-    window->maximized = (state & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) != 0;
-    WPARAM type = (state & GDK_WINDOW_STATE_ICONIFIED) ? SIZE_MINIMIZED
-                  : window->maximized                   ? SIZE_MAXIMIZED
-                                                        : SIZE_RESTORED;
+    WPARAM type = (state & GDK_WINDOW_STATE_ICONIFIED)                                      ? SIZE_MINIMIZED
+                  : (state & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) ? SIZE_MAXIMIZED
+                                                                                           : SIZE_RESTORED;
     return static_cast<int>(type);
 }
 
@@ -292,7 +290,7 @@ gboolean onConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data)
     // A maximise by the window manager brings a state change and a new size, in
     // either order; GDK may know the new state already, so that one WM_SIZE tells both.
     if (GdkWindow* gdkWindow = gtk_widget_get_window(widget))
-        window->sizeType = sizeTypeOf(window, gdk_window_get_state(gdkWindow));
+        window->sizeType = sizeTypeOf(gdk_window_get_state(gdkWindow));
     window->host->delivered();
     if (sized)
         HostEvents::resized(window->handle, now, window->sizeType);
@@ -304,7 +302,7 @@ gboolean onConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data)
 gboolean onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data)
 {
     auto* window = static_cast<HostWindow*>(data);
-    int sizeType = sizeTypeOf(window, event->new_window_state);
+    int sizeType = sizeTypeOf(event->new_window_state);
     if (sizeType == window->sizeType)
         return FALSE;
     window->sizeType = sizeType;
@@ -511,7 +509,6 @@ void GtkHost::startInCoresState(HostWindow* window)
     GtkWindow* gtkWindow = GTK_WINDOW(window->window);
     if (IsZoomed(window->handle)) {
         gtk_window_maximize(gtkWindow);
-        window->maximized = true;
         window->sizeType = static_cast<int>(SIZE_MAXIMIZED);
     }
     if (IsIconic(window->handle)) {
@@ -535,25 +532,16 @@ void GtkHost::applyShowState(HostWindow* window, int showCommand)
         gtk_window_iconify(gtkWindow);
         becomes(SIZE_MINIMIZED);
         break;
-    case SW_SHOWMAXIMIZED:
+    case SW_SHOWMAXIMIZED: // SW_MAXIMIZE
         gtk_window_deiconify(gtkWindow);
         gtk_window_maximize(gtkWindow);
-        window->maximized = true;
         becomes(SIZE_MAXIMIZED);
         break;
-    case SW_RESTORE:
-        // Out of a minimise, back to what it was before; otherwise to its normal size.
-        if (window->sizeType == static_cast<int>(SIZE_MINIMIZED)) {
-            gtk_window_deiconify(gtkWindow);
-            becomes(window->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
-            break;
-        }
-        [[fallthrough]];
+    case SW_RESTORE: // the normal placement: a restore to a maximise comes as SW_MAXIMIZE
     case SW_SHOWNORMAL:
     case SW_SHOWDEFAULT:
         gtk_window_deiconify(gtkWindow);
         gtk_window_unmaximize(gtkWindow);
-        window->maximized = false;
         becomes(SIZE_RESTORED);
         break;
     default: // SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE: the state stays
