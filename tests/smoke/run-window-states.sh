@@ -65,14 +65,16 @@ wait_until "WM_SIZE(SIZE_MINIMIZED)" minimised_times 1
 # The user asks, through the window manager.
 "$wm_request" "$window" activate
 wait_until "the window back on screen" wm_state_is Normal
+wait_until "WM_SIZE(SIZE_RESTORED) after the user's restore" printed_times "$restored" 3
 "$wm_request" "$window" maximize
 wait_until "WM_SIZE(SIZE_MAXIMIZED) after the user's maximise" maximised_times 2
 "$wm_request" "$window" unmaximize
-wait_until "WM_SIZE(SIZE_RESTORED) after the user's unmaximise" printed_times "$restored" 3
+wait_until "WM_SIZE(SIZE_RESTORED) after the user's unmaximise" printed_times "$restored" 4
 "$wm_request" "$window" minimize
 wait_until "the window manager to minimise the window" wm_state_is Iconic
+wait_until "WM_SIZE(SIZE_MINIMIZED) after the user's minimise" minimised_times 2
 "$wm_request" "$window" activate
-wait_until "the window back on screen" wm_state_is Normal
+wait_until "WM_SIZE(SIZE_RESTORED) after the user's restore" printed_times "$restored" 5
 
 "$wm_request" "$window" close
 expect_printed "exit 0"
