@@ -8,16 +8,6 @@
 
 namespace platform::gdi {
 
-namespace {
-
-// Maps destination DC logical coordinates to source device pixels.
-struct SourceMapping {
-    double scaleX;
-    double scaleY;
-    double offsetX;
-    double offsetY;
-};
-
 SourceMapping mapping(const BlitSource& source, int x, int y, int w, int h, int sx, int sy, int sw, int sh)
 {
     double kx = static_cast<double>(sw) / w;
@@ -35,6 +25,8 @@ SourceMapping mapping(const BlitSource& source, int x, int y, int w, int h, int 
     }
     return map;
 }
+
+namespace {
 
 void copyWithCairo(DeviceContext& dc, int x, int y, int w, int h, const BlitSource& source, const SourceMapping& map)
 {
@@ -129,7 +121,9 @@ bool usesSource(DWORD rop)
     return ((index >> 2) & 0x33) != (index & 0x33);
 }
 
-BlitSource sourceOf(const DeviceContext& source)
+} // namespace
+
+BlitSource platform::gdi::sourceOf(const DeviceContext& source)
 {
     BlitSource result;
     result.surface = source.target;
@@ -140,8 +134,6 @@ BlitSource sourceOf(const DeviceContext& source)
     result.backgroundColour = source.state.backgroundColour;
     return result;
 }
-
-} // namespace
 
 BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC sourceHandle, int sourceX, int sourceY,
                        int sourceWidth, int sourceHeight, DWORD rop)

@@ -193,6 +193,18 @@ struct BlitSource {
     POINT offset{0, 0}; // source DC logical -> source target logical
     COLORREF backgroundColour = 0xFFFFFF;
 };
+// A source DC as blit reads it.
+BlitSource sourceOf(const DeviceContext& source);
+// Maps destination DC logical coordinates to source device pixels: the matrix of a
+// cairo pattern on the source surface for destination rectangle (x, y, w, h) showing
+// source logical rectangle (sx, sy, sw, sh).
+struct SourceMapping {
+    double scaleX;
+    double scaleY;
+    double offsetX;
+    double offsetY;
+};
+SourceMapping mapping(const BlitSource& source, int x, int y, int w, int h, int sx, int sy, int sw, int sh);
 // Copies source logical rectangle (sx, sy, sw, sh) onto destination logical
 // rectangle (x, y, w, h) with a ternary raster operation; negative sizes mirror.
 void blit(DeviceContext& destination, int x, int y, int w, int h, const BlitSource& source, int sx, int sy, int sw,

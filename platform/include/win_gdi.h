@@ -436,6 +436,19 @@ BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC sou
                    DWORD rop);
 BOOL WINAPI StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                        int sourceWidth, int sourceHeight, DWORD rop);
+// msimg32's AlphaBlend: the source drawn over the destination with SourceConstantAlpha
+// and, with AC_SRC_ALPHA, each source pixel's own premultiplied alpha (the top byte of a
+// 32-bit DIB section's pixels). Only AC_SRC_OVER; sizes must be positive.
+constexpr BYTE AC_SRC_OVER = 0x00;
+constexpr BYTE AC_SRC_ALPHA = 0x01;
+struct BLENDFUNCTION {
+    BYTE BlendOp;
+    BYTE BlendFlags;
+    BYTE SourceConstantAlpha;
+    BYTE AlphaFormat;
+};
+BOOL WINAPI AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                       int sourceWidth, int sourceHeight, BLENDFUNCTION blend);
 BOOL WINAPI GdiFlush();
 
 // --- text ----------------------------------------------------------------------------

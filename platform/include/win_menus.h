@@ -8,8 +8,8 @@
 // until an item is chosen or the menu is cancelled; GetSystemMenu gives a window's
 // system menu, which Alt+Space opens.
 // Narrower than Win32: only plain (not extended) MENU templates load; item bitmaps
-// (hbmpItem, MFT_BITMAP) are drawn opaque, HBMMENU_* values and MIM_* menu info are
-// not supported; menus have no scroll arrows (a popup taller than the work area is cut);
+// (hbmpItem, MFT_BITMAP) are blended by their alpha only when they are 32-bit DIB
+// sections, HBMMENU_* values and MIM_* menu info are not supported; menus have no scroll arrows (a popup taller than the work area is cut);
 // TPM_RECURSE is not supported; WM_ENTERIDLE is not sent.
 #pragma once
 

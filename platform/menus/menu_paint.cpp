@@ -3,6 +3,7 @@
 // gutter, the label (bold for the default item, grey when disabled, & mnemonics
 // underlined only while keyboard cues are shown), the shortcut right-aligned in its
 // column, a submenu arrow; separators as a thin line; owner-drawn items by WM_DRAWITEM.
+// An item bitmap that is a 32-bit DIB section with alpha is blended over the ground.
 // What must hold: the menu is found again for every item, since WM_DRAWITEM may change
 // or destroy it, or destroy the owner (then owner-drawn items are left blank).
 #include "menus/menu_tracker.h"
@@ -37,6 +38,20 @@ bool drawableBitmap(HBITMAP bitmap)
     return value > 11 || value < -1;
 }
 
+// A 32-bit DIB section whose top bytes are not all zero carries premultiplied alpha
+// (as Win32 treats such an item bitmap); one drawn by GDI alone is opaque.
+bool carriesAlpha(const BITMAP& info)
+{
+    if (info.bmBits == nullptr || info.bmBitsPixel != 32 || info.bmWidth <= 0 || info.bmHeight <= 0)
+        return false;
+    const auto* pixels = static_cast<const DWORD*>(info.bmBits);
+    const std::size_t count = static_cast<std::size_t>(info.bmWidth) * static_cast<std::size_t>(info.bmHeight);
+    for (std::size_t i = 0; i < count; ++i)
+        if (pixels[i] & 0xFF000000u)
+            return true;
+    return false;
+}
+
 void drawBitmap(HDC dc, HBITMAP bitmap, int centreX, int centreY, int left, int top, bool centred)
 {
     BITMAP info{};
@@ -46,7 +61,11 @@ void drawBitmap(HDC dc, HBITMAP bitmap, int centreX, int centreY, int left, int 
     HGDIOBJ previous = SelectObject(source, bitmap);
     int x = centred ? centreX - info.bmWidth / 2 : left;
     int y = centred ? centreY - info.bmHeight / 2 : top;
-    BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
+    if (carriesAlpha(info))
+        AlphaBlend(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, info.bmWidth, info.bmHeight,
+                   BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+    else
+        BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY);
     SelectObject(source, previous);
     DeleteDC(source);
 }

@@ -142,6 +142,42 @@ TEST_F(MenuPaintTest, AnItemImageIsDrawnInTheGutter)
     DeleteObject(image);
 }
 
+TEST_F(MenuPaintTest, AnItemImageWithAlphaLetsTheGroundAndTheHighlightThrough)
+{
+    // A 16x15 DIB section: the left half opaque red, the right half transparent.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 16;
+    info.bmiHeader.biHeight = -15;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP image = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(image, nullptr);
+    auto* pixels = static_cast<DWORD*>(bits);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixels[y * 16 + x] = x < 8 ? 0xFFFF0000u : 0x00000000u;
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_BITMAP;
+    item.hbmpItem = image;
+    SetMenuItemInfoW(menu, idNew, FALSE, &item);
+    SetMenuItemInfoW(menu, idOpen, FALSE, &item);
+    key(VK_DOWN); // New highlighted, Open not
+    withPopupOpen([&](HWND popup) {
+        RECT hot = clientRectOf(popup, 0);
+        RECT cold = clientRectOf(popup, 1);
+        const int hotY = (hot.top + hot.bottom) / 2;
+        const int coldY = (cold.top + cold.bottom) / 2;
+        EXPECT_EQ(host.pixel(popup, POINT{hot.left + 9, hotY}), RGB(255, 0, 0));
+        EXPECT_EQ(host.pixel(popup, POINT{hot.left + 19, hotY}), RGB(145, 201, 247));
+        EXPECT_EQ(host.pixel(popup, POINT{cold.left + 9, coldY}), RGB(255, 0, 0));
+        EXPECT_EQ(host.pixel(popup, POINT{cold.left + 19, coldY}), GetSysColor(COLOR_MENU));
+    }, "menu_item_image_alpha");
+    DeleteObject(image);
+}
+
 TEST_F(MenuPaintTest, ShortcutsAfterTheTabShareOneRightAlignedColumn)
 {
     AppendMenuW(menu, MF_STRING, 41, u"A\tCtrl+X");
