@@ -59,6 +59,30 @@ TEST_F(PopupMenuTest, ThePopupOpensAtThePointWithoutTakingActivation)
     EXPECT_EQ(GetActiveWindow(), owner);
 }
 
+TEST_F(PopupMenuTest, NearTheCornerThePopupFlipsOntoTheWorkAreaAndAvoidsTheExcludedRectangle)
+{
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT corner{0, 0, 0, 0};
+    step([&](HeadlessHost& h) {
+        GetWindowRect(popupWindows().front(), &corner);
+        h.pressKey(VK_ESCAPE);
+    });
+    track(0, work.right - 5, work.bottom - 5);
+    EXPECT_EQ(corner.right, work.right - 5); // flipped to the left of the point
+    EXPECT_EQ(corner.bottom, work.bottom - 5); // and above it
+    // A button at the bottom of the work area: the popup opens above it, not over it.
+    TPMPARAMS params{sizeof(TPMPARAMS), RECT{300, work.bottom - 30, 380, work.bottom}};
+    RECT above{0, 0, 0, 0};
+    step([&](HeadlessHost& h) {
+        GetWindowRect(popupWindows().front(), &above);
+        h.pressKey(VK_ESCAPE);
+    });
+    track(TPM_VERTICAL, 300, work.bottom, &params);
+    EXPECT_EQ(above.left, 300);
+    EXPECT_EQ(above.bottom, work.bottom - 30);
+}
+
 TEST_F(PopupMenuTest, DownAndEnterChooseWithTheIdReturned)
 {
     key(VK_DOWN);
