@@ -57,7 +57,7 @@ Measured measureBitmapItem(const MenuItem& item, int textHeight)
 
 Measured measureItem(HDC dc, const MenuItem& item, HWND owner, const MenuFonts& fonts)
 {
-    const int textHeight = std::max(fonts.lineHeight + 7, static_cast<int>(MenuLook::minimumItemHeight));
+    const int textHeight = fonts.itemHeight;
     if (item.type & MFT_SEPARATOR) {
         Measured result;
         result.height = MenuLook::separatorHeight;
@@ -95,6 +95,7 @@ MenuFonts createMenuFonts()
     TEXTMETRICW text{};
     if (GetTextMetricsW(dc, &text))
         fonts.lineHeight = text.tmHeight;
+    fonts.itemHeight = std::max(fonts.lineHeight + 7, metrics.iMenuHeight + MenuLook::itemPadding);
     SelectObject(dc, previous);
     DeleteDC(dc);
     return fonts;

@@ -20,7 +20,7 @@ struct MenuLook {
     static constexpr int shortcutGap = 28;     // label to shortcut column
     static constexpr int arrowWidth = 20;      // submenu arrow column at the right
     static constexpr int separatorHeight = 7;
-    static constexpr int minimumItemHeight = 22;
+    static constexpr int itemPadding = 3;      // a text item's height over the menu bar height
     static constexpr int ownerDrawLimit = 4096; // largest measured width or height taken
 };
 
@@ -30,6 +30,7 @@ struct MenuFonts {
     HFONT normal = nullptr;
     HFONT bold = nullptr; // the default item
     int lineHeight = 15;
+    int itemHeight = 22; // a text item: iMenuHeight of the metrics plus padding, at least the line plus padding
 };
 MenuFonts createMenuFonts();
 void deleteMenuFonts(MenuFonts& fonts);
