@@ -2,7 +2,8 @@
 // the pointer (TrackPopupMenuEx with TPM_RIGHTBUTTON). It prints, one line each, what
 // the smoke test follows: the popup opening with the pointer's place, every highlight
 // with whether the frame is still the active window, any loss of activation, the
-// command chosen, and its exit once a command has been chosen.
+// command chosen, a click that reaches the frame itself, and its exit once a command
+// has been chosen.
 #include "windows.h"
 
 #include <cstdarg>
@@ -42,6 +43,7 @@ LRESULT CALLBACK frameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         openMenuAt(screen);
         return 0;
     }
+    case WM_LBUTTONDOWN: say("frame click"); break;
     case WM_INITMENUPOPUP: say("init popup"); break;
     case WM_MENUSELECT:
         if (HIWORD(wParam) != 0xFFFF)
