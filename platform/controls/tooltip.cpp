@@ -18,7 +18,6 @@
 // -> (autopop timer | pointer leaves | button) -> popTip -> TTN_POP.
 #include "commctrl.h"
 
-#include "base/text_conversion.h"
 #include "controls/control_kit.h"
 #include "controls/control_registration.h"
 #include "controls/control_state.h"
@@ -183,7 +182,15 @@ std::u16string answeredText(const Info& info, const Unit* callbackMark, std::u16
     return widen(std::basic_string<Unit>(info.lpszText));
 }
 
-std::u16string widenNarrow(std::string text) { return platform::utf16FromUtf8(text); }
+// Narrow text is one byte per unit (Latin-1), as LoadStringA and the toolkit write it.
+std::u16string widenNarrow(std::string text)
+{
+    std::u16string wide;
+    wide.reserve(text.size());
+    for (char byte : text)
+        wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(byte)));
+    return wide;
+}
 std::u16string keepWide(std::u16string text) { return text; }
 
 // Sends TTN_GETDISPINFO for a callback tool. After it the tooltip may be destroyed and
@@ -543,7 +550,7 @@ void setText(Tool& tool, const TOOLINFOA& info)
         tool.resourceId = static_cast<UINT>(reinterpret_cast<UINT_PTR>(info.lpszText));
     } else {
         tool.kind = TextKind::stored;
-        tool.text = info.lpszText != nullptr && !isIntegerId(info.lpszText) ? platform::utf16FromUtf8(info.lpszText)
+        tool.text = info.lpszText != nullptr && !isIntegerId(info.lpszText) ? widenNarrow(info.lpszText)
                                                                              : std::u16string();
     }
 }

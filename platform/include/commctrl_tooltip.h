@@ -4,7 +4,7 @@
 // Where our control is narrower (one line each):
 // - No balloon tips, titles, icons, tracking tips (TTF_TRACK) or multiline width (TTM_SETMAXTIPWIDTH).
 // - TTF_CENTERTIP, TTF_RTLREADING, TTF_PARSELINKS and TTF_TRANSPARENT are stored but not acted on.
-// - Narrow text (TTM_ADDTOOLA, TTN_GETDISPINFOA, LoadStringA) is UTF-8.
+// - Narrow text (TTM_ADDTOOLA, TTN_GETDISPINFOA) is one byte per unit (Latin-1), as LoadStringA writes it.
 #pragma once
 
 #include "commctrl_base.h"

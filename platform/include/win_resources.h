@@ -43,6 +43,9 @@ BOOL WINAPI FreeResource(HGLOBAL data);
 // Strings of RT_STRING blocks of 16. With bufferSize 0, *buffer receives a read-only
 // pointer to the string in the resource (not terminated) and the result is its length.
 int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferSize);
+// The narrow form: one byte per unit (Latin-1), a unit above U+00FF as '?'; always
+// terminated, at most bufferSize - 1 bytes. There is no read-only pointer form.
+int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferSize);
 #define LoadString LoadStringW
 
 HBITMAP WINAPI LoadBitmapW(HINSTANCE instance, LPCWSTR name);

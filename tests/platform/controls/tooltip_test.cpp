@@ -296,7 +296,7 @@ TEST_F(TooltipTest, NarrowToolsAskWithTtnGetDispInfoA)
         if (header.code == TTN_GETDISPINFOA) {
             ++narrow;
             auto& info = reinterpret_cast<NMTTDISPINFOA&>(header);
-            std::memcpy(info.szText, "Caf\xC3\xA9", 6);
+            LoadStringA(GetModuleHandleW(nullptr), 128, info.szText, 80);
         }
         return 0;
     };
@@ -305,6 +305,20 @@ TEST_F(TooltipTest, NarrowToolsAskWithTtnGetDispInfoA)
     EXPECT_EQ(narrow, 1);
     EXPECT_TRUE(showing());
     EXPECT_EQ(parent.count(static_cast<int>(TTN_GETDISPINFOW)), 0);
+    // Kept as Latin-1 text: TTF_DI_SETITEM was not set, so the tool still asks; a stored
+    // narrow text with a byte above 0x7F reads back as that one unit.
+    tool.lpszText = const_cast<LPSTR>("Caf\xE9");
+    tool.uId = 44;
+    tool.rect = RECT{20, 150, 120, 190};
+    ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
+    WCHAR text[8] = {};
+    TOOLINFOW wide{};
+    wide.cbSize = sizeof(wide);
+    wide.hwnd = parent.window();
+    wide.uId = 44;
+    wide.lpszText = text;
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTEXTW, 8, reinterpret_cast<LPARAM>(&wide)), 4);
+    EXPECT_EQ(std::u16string(text), u"Caf\u00E9");
 }
 
 TEST_F(TooltipTest, ToolInfoReadsBackAndDeletedToolsShowNothing)

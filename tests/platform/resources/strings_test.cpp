@@ -24,6 +24,7 @@ protected:
             {143, u"last of its block"},
             {144, u"first of the next block"},
             {200, u""},
+            {201, u"Caf\u00E9 \u20AC"},
             {57345, u"Open an sqlite3 file then choose a table in TreeView by double click"},
         };
         platform::addStringTable(nullptr, 0x0409, strings);
@@ -47,6 +48,22 @@ TEST_F(StringTable, LoadsStringsFromTheirBlocks)
     EXPECT_EQ(load(57345, 128), u"Open an sqlite3 file then choose a table in TreeView by double click");
     std::u16string viaModule(32, u'#');
     EXPECT_EQ(LoadStringW(platform::programModule(), 128, viaModule.data(), 32), 9);
+}
+
+TEST_F(StringTable, LoadStringAGivesOneByteAUnitCutToTheBuffer)
+{
+    char buffer[16];
+    std::memset(buffer, '#', sizeof(buffer));
+    EXPECT_EQ(LoadStringA(nullptr, 201, buffer, 16), 6);
+    EXPECT_EQ(std::string(buffer), "Caf\xE9 ?"); // Latin-1 kept, the euro sign above U+00FF as '?'
+    std::memset(buffer, '#', sizeof(buffer));
+    EXPECT_EQ(LoadStringA(nullptr, 128, buffer, 5), 4);
+    EXPECT_EQ(std::string(buffer), "quor");
+    EXPECT_EQ(LoadStringA(nullptr, 128, buffer, 0), 0);
+    EXPECT_EQ(LoadStringA(nullptr, 128, nullptr, 16), 0);
+    buffer[0] = 'x';
+    EXPECT_EQ(LoadStringA(nullptr, 130, buffer, 16), 0); // missing: empty and terminated
+    EXPECT_EQ(buffer[0], '\0');
 }
 
 TEST_F(StringTable, MissingAndEmptyStringsLoadNothing)
