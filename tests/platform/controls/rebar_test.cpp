@@ -179,6 +179,24 @@ TEST_F(RebarTest, ToolbarBandsClickAndTooltipRequestReachTheRebarsParent)
     EXPECT_FALSE(IsWindowVisible(tooltip));
 }
 
+TEST_F(RebarTest, WithoutVarHeightEveryRowTakesTheHighestRowsHeight)
+{
+    SetWindowLongW(rebar, GWL_STYLE, GetWindowLongW(rebar, GWL_STYLE) & ~static_cast<LONG>(RBS_VARHEIGHT));
+    REBARBANDINFOW band{};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_CHILDSIZE;
+    band.cxMinChild = 24;
+    band.cyMinChild = 40;
+    SendMessageW(rebar, RB_SETBANDINFOW, 1, reinterpret_cast<LPARAM>(&band));
+    EXPECT_EQ(SendMessageW(rebar, RB_GETROWHEIGHT, 0, 0), 44);
+    EXPECT_EQ(SendMessageW(rebar, RB_GETROWHEIGHT, 1, 0), 44);
+    SetWindowLongW(rebar, GWL_STYLE, GetWindowLongW(rebar, GWL_STYLE) | static_cast<LONG>(RBS_VARHEIGHT));
+    SendMessageW(rebar, RB_SETBANDINFOW, 1, reinterpret_cast<LPARAM>(&band));
+    EXPECT_EQ(SendMessageW(rebar, RB_GETROWHEIGHT, 0, 0), 26);
+    EXPECT_EQ(SendMessageW(rebar, RB_GETROWHEIGHT, 1, 0), 44);
+    EXPECT_EQ(SendMessageW(rebar, RB_GETBARHEIGHT, 0, 0), 26 + 2 + 44);
+}
+
 TEST_F(RebarTest, BandInfoReadsBackWhatWasSet)
 {
     WCHAR text[4] = {};

@@ -286,6 +286,56 @@ TEST_F(ToolbarTest, ListStyleButtonsShowTextsWithoutImagesAsTheCommandBarDoes)
     EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](COLORREF c) { return GetRValue(c) < 100; }));
 }
 
+TEST_F(ToolbarTest, StringPoolTextsStandBelowTheImagesAndWidenEveryButton)
+{
+    // A pool of two strings, then one from the string table (128, "quorbelix").
+    EXPECT_EQ(SendMessageW(bar, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(u"New\0Open\0")), 0);
+    EXPECT_EQ(SendMessageW(bar, TB_ADDSTRINGW, reinterpret_cast<WPARAM>(GetModuleHandleW(nullptr)), 128), 2);
+    EXPECT_EQ(SendMessageW(bar, TB_ADDSTRINGW, reinterpret_cast<WPARAM>(GetModuleHandleW(nullptr)), 4321), -1);
+    WCHAR text[16] = {};
+    EXPECT_EQ(SendMessageW(bar, TB_GETSTRINGW, MAKEWPARAM(16, 2), reinterpret_cast<LPARAM>(text)), 9);
+    EXPECT_EQ(std::u16string(text), u"quorbelix");
+    EXPECT_EQ(SendMessageW(bar, TB_GETSTRINGW, MAKEWPARAM(16, 3), reinterpret_cast<LPARAM>(text)), -1);
+    TBBUTTONINFOW info{};
+    info.cbSize = sizeof(info);
+    info.dwMask = TBIF_TEXT;
+    info.pszText = const_cast<LPWSTR>(u"Open");
+    SendMessageW(bar, TB_SETBUTTONINFOW, 57601, reinterpret_cast<LPARAM>(&info));
+    // Not TBSTYLE_LIST: the text goes below the image, every button as tall as image and text.
+    const RECT open = itemRect(bar, 1);
+    EXPECT_EQ(open.bottom - open.top, 22 + 15);
+    EXPECT_EQ(itemRect(bar, 0).bottom - itemRect(bar, 0).top, 22 + 15);
+    EXPECT_EQ(itemRect(bar, 0).right - itemRect(bar, 0).left, open.right - open.left); // one width for all
+    const std::vector<COLORREF> below = pixels(bar, RECT{open.left, open.top + 22, open.right, open.bottom});
+    EXPECT_TRUE(std::any_of(below.begin(), below.end(), [](COLORREF c) { return GetRValue(c) < 100; }));
+}
+
+TEST_F(ToolbarTest, AnImageListOfTheCallersAndItsDisabledListAreDrawnFrom)
+{
+    std::vector<DWORD> red(32 * 16, 0xFFFF0000);
+    std::vector<DWORD> green(32 * 16, 0xFF00FF00);
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 2, 0);
+    HIMAGELIST disabled = ImageList_Create(16, 16, ILC_COLOR32, 2, 0);
+    HBITMAP redStrip = CreateBitmap(32, 16, 1, 32, red.data());
+    HBITMAP greenStrip = CreateBitmap(32, 16, 1, 32, green.data());
+    ImageList_Add(images, redStrip, nullptr);
+    ImageList_Add(disabled, greenStrip, nullptr);
+    SendMessageW(bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+    SendMessageW(bar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(disabled));
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(bar, TB_GETIMAGELIST, 0, 0)), images);
+    SendMessageW(bar, TB_ENABLEBUTTON, 57601, FALSE);
+    host.runUntilIdle();
+    const POINT newCentre = centreOf(itemRect(bar, 0));
+    const POINT openCentre = centreOf(itemRect(bar, 1));
+    EXPECT_EQ(host.pixel(bar, newCentre), RGB(255, 0, 0));
+    EXPECT_EQ(host.pixel(bar, openCentre), RGB(0, 255, 0));
+    DestroyWindow(bar);
+    ImageList_Destroy(images);
+    ImageList_Destroy(disabled);
+    DeleteObject(redStrip);
+    DeleteObject(greenStrip);
+}
+
 TEST_F(ToolbarTest, DropDownButtonSendsTbnDropDownOnThePressAndNoCommand)
 {
     TBBUTTONINFOW info{};

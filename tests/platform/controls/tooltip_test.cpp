@@ -321,6 +321,31 @@ TEST_F(TooltipTest, NarrowToolsAskWithTtnGetDispInfoA)
     EXPECT_EQ(std::u16string(text), u"Caf\u00E9");
 }
 
+TEST_F(TooltipTest, AWindowToolShowsOverTheWholeWindow)
+{
+    HWND child = createResourceToolbar(parent.window(), WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN);
+    SetWindowPos(child, nullptr, 300, 200, 120, 40, SWP_NOZORDER);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = parent.window();
+    tool.uId = reinterpret_cast<UINT_PTR>(child);
+    tool.lpszText = const_cast<LPWSTR>(u"The whole window");
+    ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)));
+    host.moveMouse(child, POINT{110, 35});
+    host.runUntilIdle();
+    wait(500);
+    EXPECT_TRUE(showing());
+    TOOLINFOW current{};
+    current.cbSize = sizeof(current);
+    ASSERT_TRUE(SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&current)));
+    EXPECT_TRUE(current.uFlags & TTF_IDISHWND);
+    EXPECT_EQ(current.uId, reinterpret_cast<UINT_PTR>(child));
+    EXPECT_TRUE(asked.empty()); // a stored text
+    pointAt(POINT{250, 150}); // off the window
+    EXPECT_FALSE(showing());
+}
+
 TEST_F(TooltipTest, ToolInfoReadsBackAndDeletedToolsShowNothing)
 {
     TOOLINFOW tool{};
