@@ -201,10 +201,18 @@ expect_colour dialog-made "$centre_x" "$centre_y" 800080
     fail "the dialog is on screen before it was shown"
 xdotool key s
 expect_printed "dialog shown"
-timeout 15 xdotool search --sync --onlyvisible --name '^Quorbelix dialog$' >/dev/null ||
-    fail "the dialog did not appear once shown"
+dialog=$(timeout 15 xdotool search --sync --onlyvisible --name '^Quorbelix dialog$' | head -n 1) || true
+[ -n "$dialog" ] || fail "the dialog did not appear once shown"
+# The shown dialog disabled its owner, the frame: the frame's close box does
+# nothing, and the display giving the frame the focus gives it to the dialog.
+"$wm_request" "$window" close
+xdotool windowfocus "$window"
+focus_is() { [ "$(xdotool getwindowfocus)" = "$1" ]; }
+wait_until "the dialog to take the focus from its disabled owner" focus_is "$dialog"
 xdotool key Escape
 expect_printed "dialog closed"
+# The close request came before the Escape, and a posted close before input.
+! printed close || fail "the close box of the disabled frame asked it to close"
 # The canvas takes the focus back when clicked.
 xdotool click 1
 wait_until "a second click" printed_times "click 150 60" 2

@@ -231,6 +231,11 @@ LRESULT CALLBACK dialogItemProcedure(HWND window, UINT message, WPARAM wParam, L
 
 LRESULT CALLBACK dialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // As the dialog manager does, the focus goes back to the control on activation.
+    if (message == WM_SETFOCUS && dialogItem != nullptr) {
+        SetFocus(dialogItem);
+        return 0;
+    }
     if (message == WM_NCDESTROY)
         dialog = dialogItem = nullptr;
     return DefWindowProcW(window, message, wParam, lParam);

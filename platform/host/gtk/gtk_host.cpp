@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <map>
 #include <set>
@@ -114,6 +115,7 @@ public:
 private:
     HostWindow* find(HWND handle) const;
     static bool showsActive(int showCommand);
+    static void present(HostWindow* window);
     static void startInCoresState(HostWindow* window);
     static void applyShowState(HostWindow* window, int showCommand);
     GdkMonitor* primaryMonitor() const;
@@ -481,10 +483,24 @@ void GtkHost::showWindow(HWND handle, int showCommand)
     }
     gtk_window_set_focus_on_map(gtkWindow, activate);
     gtk_window_set_accept_focus(gtkWindow, window->kind == HostWindowKind::topLevel);
-    if (!gtk_widget_get_visible(window->window))
+    // Presenting also gives the keyboard focus where no window manager does on map.
+    if (activate)
+        present(window);
+    else
         gtk_widget_show(window->window);
-    else if (activate)
-        gtk_window_present(gtkWindow);
+}
+
+void GtkHost::present(HostWindow* window)
+{
+    gtk_window_present(GTK_WINDOW(window->window));
+    // Without a window manager GDK sets the focus with the time of the last user
+    // event, which the X server refuses once another client moved the focus since:
+    // the core has made this window active, so it takes the focus now.
+    GdkWindow* gdkWindow = gtk_widget_get_window(window->window);
+    if (gdkWindow != nullptr && GDK_IS_X11_WINDOW(gdkWindow) &&
+        !gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(gdkWindow),
+                                             gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW")))
+        gdk_window_focus(gdkWindow, GDK_CURRENT_TIME);
 }
 
 bool GtkHost::showsActive(int showCommand)
@@ -618,7 +634,7 @@ void GtkHost::activateWindow(HWND handle)
         return;
     }
     activeWhileHidden = nullptr;
-    gtk_window_present(GTK_WINDOW(window->window));
+    present(window);
 }
 
 bool GtkHost::beginKeyboardMoveOrSize(HWND handle, bool size)
