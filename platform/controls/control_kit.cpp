@@ -2,6 +2,8 @@
 // shared by every control, so that none repeats them.
 #include "controls/control_kit.h"
 
+#include "commctrl_base.h"
+
 namespace platform::controls {
 
 void fillSolid(HDC dc, const RECT& rect, COLORREF colour)
@@ -70,6 +72,37 @@ UINT outsideBits(const RECT& client, POINT point, const OutsideBits& bits)
     if (point.x >= client.right)
         flags |= bits.toRight;
     return flags;
+}
+
+void fitBarToParent(HWND bar, int height, BarEdge usualEdge, bool& fitting)
+{
+    const auto style = static_cast<DWORD>(GetWindowLongW(bar, GWL_STYLE));
+    HWND parent = GetParent(bar);
+    if (parent == nullptr || (style & CCS_NORESIZE) || fitting)
+        return;
+    RECT parentClient{};
+    GetClientRect(parent, &parentClient);
+    RECT current{};
+    GetWindowRect(bar, &current);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&current), 2);
+    const DWORD edge = style & CCS_BOTTOM;
+    const bool bottom = edge == CCS_BOTTOM || (edge == 0 && usualEdge == BarEdge::bottom);
+    int x = 0;
+    int y = bottom ? saturatedDifference(parentClient.bottom, height) : 0;
+    int width = parentClient.right;
+    if (style & CCS_NOPARENTALIGN) {
+        x = current.left;
+        y = current.top;
+        width = current.right - current.left;
+    } else if (edge == CCS_NOMOVEY) {
+        y = current.top;
+    }
+    if (x == current.left && y == current.top && width == current.right - current.left &&
+        height == current.bottom - current.top)
+        return;
+    fitting = true;
+    SetWindowPos(bar, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    fitting = false;
 }
 
 bool registerControlClass(const ControlClassInfo& info)

@@ -136,6 +136,18 @@ LRESULT paintOrPrint(HWND window, HDC given, Paint&& paint)
     return 0;
 }
 
+// --- bars in their parent -------------------------------------------------------------------------
+
+// The edge a bar (status bar, toolbar, rebar) takes when its styles name none.
+enum class BarEdge { top, bottom };
+
+// Fits a bar of `height` to its parent as its CCS_* styles say: across the parent's client
+// width at the top (CCS_TOP) or the bottom (CCS_BOTTOM), `usualEdge` when neither is set;
+// CCS_NOMOVEY keeps its top; CCS_NOPARENTALIGN keeps its place and width; CCS_NORESIZE
+// and a bar without a parent stay as they are. `fitting` is set while the bar moves, so
+// the WM_SIZE that causes can tell it is not asked from outside.
+void fitBarToParent(HWND bar, int height, BarEdge usualEdge, bool& fitting);
+
 // --- registration -------------------------------------------------------------------------------
 
 // What differs between control classes; the rest is the same for all (CS_GLOBALCLASS,

@@ -51,36 +51,7 @@ RECT clientOf(const Rebar& bar)
 }
 
 // The bar's place in its parent for a height: across the top edge, or where it is.
-void takeHeight(Rebar& bar, int height)
-{
-    const DWORD style = styleOf(bar);
-    HWND parent = GetParent(bar.window);
-    if ((style & CCS_NORESIZE) || parent == nullptr)
-        return;
-    RECT current{};
-    GetWindowRect(bar.window, &current);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&current), 2);
-    RECT parentClient{};
-    GetClientRect(parent, &parentClient);
-    int x = 0;
-    int y = 0;
-    int width = parentClient.right;
-    if (style & CCS_NOPARENTALIGN) {
-        x = current.left;
-        y = current.top;
-        width = current.right - current.left;
-    } else if ((style & CCS_BOTTOM) == CCS_BOTTOM) {
-        y = parentClient.bottom - height;
-    } else if ((style & CCS_BOTTOM) == CCS_NOMOVEY) {
-        y = current.top;
-    }
-    if (x == current.left && y == current.top && width == current.right - current.left &&
-        height == current.bottom - current.top)
-        return;
-    bar.fitting = true;
-    SetWindowPos(bar.window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    bar.fitting = false;
-}
+void takeHeight(Rebar& bar, int height) { fitBarToParent(bar.window, height, BarEdge::top, bar.fitting); }
 
 // Moves each band's child to its rectangle; false when the rebar went away meanwhile.
 bool moveChildren(Rebar& bar)
@@ -411,6 +382,15 @@ LRESULT forward(Rebar& bar, UINT message, WPARAM wParam, LPARAM lParam)
     return target != nullptr ? SendMessageW(target, message, wParam, lParam) : 0;
 }
 
+// RB_SETBKCOLOR, RB_SETTEXTCOLOR: the new colour, the old one as the answer.
+LRESULT replaceColour(Rebar& bar, COLORREF& slot, LPARAM colour)
+{
+    const COLORREF previous = slot;
+    slot = static_cast<COLORREF>(colour);
+    InvalidateRect(bar.window, nullptr, TRUE);
+    return static_cast<LRESULT>(previous);
+}
+
 LRESULT onSize(Rebar& bar)
 {
     if (!bar.fitting) {
@@ -488,19 +468,9 @@ LRESULT dispatch(Rebar& bar, UINT message, WPARAM wParam, LPARAM lParam)
         bar.notifyTarget = reinterpret_cast<HWND>(wParam);
         return reinterpret_cast<LRESULT>(previous);
     }
-    case RB_SETBKCOLOR: {
-        COLORREF previous = bar.background;
-        bar.background = static_cast<COLORREF>(lParam);
-        InvalidateRect(window, nullptr, TRUE);
-        return static_cast<LRESULT>(previous);
-    }
+    case RB_SETBKCOLOR: return replaceColour(bar, bar.background, lParam);
     case RB_GETBKCOLOR: return static_cast<LRESULT>(bar.background);
-    case RB_SETTEXTCOLOR: {
-        COLORREF previous = bar.textColour;
-        bar.textColour = static_cast<COLORREF>(lParam);
-        InvalidateRect(window, nullptr, TRUE);
-        return static_cast<LRESULT>(previous);
-    }
+    case RB_SETTEXTCOLOR: return replaceColour(bar, bar.textColour, lParam);
     case RB_GETTEXTCOLOR: return static_cast<LRESULT>(bar.textColour);
     case WM_SETFONT:
         bar.font = reinterpret_cast<HFONT>(wParam);

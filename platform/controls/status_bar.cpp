@@ -118,37 +118,7 @@ void invalidate(StatusBar& bar)
 
 void updateFontHeight(StatusBar& bar) { bar.fontHeight = fontMetrics(bar.window, bar.font).tmHeight; }
 
-void fitToParent(StatusBar& bar)
-{
-    HWND parent = GetParent(bar.window);
-    const DWORD style = styleOf(bar);
-    if (parent == nullptr || (style & CCS_NORESIZE) || bar.fitting)
-        return;
-    RECT parentClient{};
-    GetClientRect(parent, &parentClient);
-    RECT current{};
-    GetWindowRect(bar.window, &current);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&current), 2);
-    const int height = barHeight(bar);
-    int x = 0;
-    int y = parentClient.bottom - height;
-    int width = parentClient.right;
-    if (style & CCS_NOPARENTALIGN) {
-        x = current.left;
-        y = current.top;
-        width = current.right - current.left;
-    } else if ((style & CCS_BOTTOM) == CCS_TOP) {
-        y = 0;
-    } else if ((style & CCS_BOTTOM) == CCS_NOMOVEY) {
-        y = current.top;
-    }
-    if (x == current.left && y == current.top && width == current.right - current.left &&
-        height == current.bottom - current.top)
-        return;
-    bar.fitting = true;
-    SetWindowPos(bar.window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    bar.fitting = false;
-}
+void fitToParent(StatusBar& bar) { fitBarToParent(bar.window, barHeight(bar), BarEdge::bottom, bar.fitting); }
 
 // --- text -------------------------------------------------------------------------
 

@@ -151,31 +151,8 @@ SIZE maximumSize(const Toolbar& bar)
 // where it is, at its own width; CCS_NORESIZE: not at all).
 void fitToParent(Toolbar& bar)
 {
-    const DWORD style = styleOf(bar);
-    HWND parent = GetParent(bar.window);
-    if (parent == nullptr || (style & CCS_NORESIZE) || bar.fitting)
-        return;
-    RECT parentClient{};
-    GetClientRect(parent, &parentClient);
-    RECT current{};
-    GetWindowRect(bar.window, &current);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&current), 2);
-    const int height = topOf(bar) + rowHeight(bar) + ((style & CCS_NODIVIDER) ? 0 : 2);
-    int x = 0;
-    int y = 0;
-    int width = parentClient.right;
-    if (style & CCS_NOPARENTALIGN) {
-        x = current.left;
-        y = current.top;
-        width = current.right - current.left;
-    } else if ((style & CCS_BOTTOM) == CCS_BOTTOM) {
-        y = parentClient.bottom - height;
-    } else if ((style & CCS_BOTTOM) == CCS_NOMOVEY) {
-        y = current.top;
-    }
-    bar.fitting = true;
-    SetWindowPos(bar.window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    bar.fitting = false;
+    const int height = topOf(bar) + rowHeight(bar) + ((styleOf(bar) & CCS_NODIVIDER) ? 0 : 2);
+    fitBarToParent(bar.window, height, BarEdge::top, bar.fitting);
 }
 
 } // namespace platform::controls::toolbar

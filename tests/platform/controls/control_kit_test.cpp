@@ -1,7 +1,8 @@
 // The control authors' kit: fills and frames land exactly on their rectangles and
 // leave the DC's brush colour alone; DcState and FontSelection put back what they
 // changed; paintOrPrint hands WM_PAINT the update area and WM_PRINTCLIENT the caller's
-// DC; saturating sums hold to int's range; registerControlClass registers once.
+// DC; saturating sums hold to int's range; fitBarToParent places a bar as its CCS_*
+// styles say; registerControlClass registers once.
 #include "controls/control_kit.h"
 #include "memory_dc.h"
 #include "test_parent.h"
@@ -148,6 +149,54 @@ TEST(ControlKit, PaintOrPrintGivesWmPaintTheUpdateAreaAndWmPrintClientTheCallers
     EXPECT_EQ(memory.countInsideOutside(client, red).first, 40 * 30);
     DestroyWindow(window);
     UnregisterClassW(u"QuorbelixKitPainter", nullptr);
+}
+
+TEST(ControlKit, FitBarToParentPlacesABarAsItsPlacementStylesSay)
+{
+    platform::headless::HeadlessHost host;
+    TestParent parent(400, 300);
+    RECT client{};
+    GetClientRect(parent.window(), &client);
+    registerControlClass({u"QuorbelixKitBar", DefWindowProcW});
+    struct Case {
+        const char* name;
+        DWORD style;
+        BarEdge usual;
+        RECT expected; // in the parent's client; the bar starts at (10, 50), 100 by 20
+    };
+    const Case cases[] = {
+        {"usual top", 0, BarEdge::top, {0, 0, client.right, 30}},
+        {"usual bottom", 0, BarEdge::bottom, {0, client.bottom - 30, client.right, client.bottom}},
+        {"CCS_TOP", CCS_TOP, BarEdge::bottom, {0, 0, client.right, 30}},
+        {"CCS_BOTTOM", CCS_BOTTOM, BarEdge::top, {0, client.bottom - 30, client.right, client.bottom}},
+        {"CCS_NOMOVEY", CCS_NOMOVEY, BarEdge::top, {0, 50, client.right, 80}},
+        {"CCS_NOPARENTALIGN", CCS_NOPARENTALIGN, BarEdge::top, {10, 50, 110, 80}},
+        {"CCS_NORESIZE", CCS_NORESIZE, BarEdge::top, {10, 50, 110, 70}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND bar = CreateWindowExW(0, u"QuorbelixKitBar", nullptr, WS_CHILD | WS_VISIBLE | c.style, 10, 50, 100, 20,
+                                   parent.window(), nullptr, nullptr, nullptr);
+        ASSERT_NE(bar, nullptr);
+        bool fitting = false;
+        fitBarToParent(bar, 30, c.usual, fitting);
+        EXPECT_FALSE(fitting);
+        RECT rect{};
+        GetWindowRect(bar, &rect);
+        MapWindowPoints(nullptr, parent.window(), reinterpret_cast<POINT*>(&rect), 2);
+        EXPECT_EQ(rect.left, c.expected.left);
+        EXPECT_EQ(rect.top, c.expected.top);
+        EXPECT_EQ(rect.right, c.expected.right);
+        EXPECT_EQ(rect.bottom, c.expected.bottom);
+        // While fitting (the WM_SIZE of its own move) it does not move again.
+        fitting = true;
+        SetWindowPos(bar, nullptr, 5, 5, 10, 10, SWP_NOZORDER);
+        fitBarToParent(bar, 30, c.usual, fitting);
+        GetWindowRect(bar, &rect);
+        EXPECT_EQ(rect.right - rect.left, 10);
+        DestroyWindow(bar);
+    }
+    UnregisterClassW(u"QuorbelixKitBar", nullptr);
 }
 
 TEST(ControlKit, RegisterControlClassRegistersOnceWithTheStateHolderAndTheGivenBrush)
