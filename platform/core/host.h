@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +27,24 @@ enum ModifierBits : unsigned {
     modifierControl = 2,
     modifierAlt = 4,
 };
+
+// What GetOpenFileNameW asks of the host's Open dialog, and the answer.
+struct FileTypeFilter {
+    std::u16string name;                  // e.g. "db files (*.db)"
+    std::vector<std::u16string> patterns; // e.g. "*.db", matched without regard to case
+};
+struct OpenFileRequest {
+    std::u16string title;                // empty: the host's own title
+    std::vector<FileTypeFilter> filters; // in order; the host adds one "All files" entry after them
+    std::size_t selectedFilter = 0;      // the filter in use at first (an index into filters)
+    std::u16string initialDirectory;     // empty: the host's choice
+};
+struct OpenFileAnswer {
+    bool chosen = false;  // false: cancelled
+    std::u16string path;  // the chosen file, absolute
+    int filterIndex = -1; // the filter in use when it was chosen; -1 for "All files" or not known
+};
+using OpenFileAnswered = std::function<void(const OpenFileAnswer&)>;
 
 enum class HostWindowKind {
     topLevel, // a frame or dialog: a window of its own on the desktop
@@ -75,10 +94,14 @@ public:
     // manager does it; false when the display has no such loop.
     virtual bool beginKeyboardMoveOrSize(HWND window, bool size) = 0;
 
-    // --- the Open dialog (GetOpenFileNameW): true with a path, false when cancelled ---
-    virtual bool chooseFileToOpen(HWND owner, const std::u16string& title,
-                                  const std::u16string& filterName, const std::u16string& pattern,
-                                  std::u16string& chosenPath) = 0;
+    // --- the Open dialog (GetOpenFileNameW, which disables the owner and runs a modal
+    // loop meanwhile, so the program keeps painting and its timers run) ---
+    // Shows the dialog over `owner` (may be null) and returns at once. `answered` is
+    // called once: before this returns, or from inside waitForEvents/pollEvents (which
+    // then count it as an event delivered), unless closeOpenDialog comes first.
+    virtual void showOpenDialog(HWND owner, const OpenFileRequest& request, OpenFileAnswered answered) = 0;
+    // Closes a dialog still showing without calling its `answered` (a WM_QUIT ended the wait).
+    virtual void closeOpenDialog() = 0;
 };
 
 // Installs the host the core uses from now on (not owned); null removes it.

@@ -1,25 +1,46 @@
-// The Open dialog of the GTK host: GTK's own file chooser, run modally.
+// The Open dialog of the GTK host: GTK's own file chooser, shown without blocking, so
+// the program's queue keeps running (painting, timers) while it is open.
 // Internal to the GTK host.
 #pragma once
 
 #include "win_types.h"
 
 #include <gtk/gtk.h>
+
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace platform::gtk {
 
-struct OpenDialogRequest {
-    std::string title;      // UTF-8; empty for GTK's default
-    std::string filterName; // UTF-8, e.g. "db files (*.db)"; no filter of its own when the pattern is empty
-    std::string pattern;    // "*.db", several separated by ';'
-    RECT workArea;          // the dialog is sized to fit in it
+struct OpenDialogFilter {
+    std::string name;                  // UTF-8, e.g. "db files (*.db)"
+    std::vector<std::string> patterns; // "*.db" ...; matched in either case
 };
 
-// Runs the dialog over `parent` (may be null) until the user picks a file or
-// cancels. On a pick, `chosenUtf8` is the file's path as UTF-8 and the result is
-// true. A path whose bytes are not valid in the file-name encoding is refused
-// (false): no UTF-16 text could name that file.
-bool runOpenDialog(GtkWindow* parent, const OpenDialogRequest& request, std::string& chosenUtf8);
+struct OpenDialogRequest {
+    std::string title;                     // UTF-8; empty for GTK's default
+    std::vector<OpenDialogFilter> filters; // "All files" follows them
+    std::size_t selectedFilter = 0;
+    std::string initialFolder;             // in the file-name encoding; empty for GTK's choice
+    RECT workArea{};                       // the dialog is sized to fit in it
+};
+
+struct OpenDialogResult {
+    bool accepted = false;
+    std::string pathUtf8;
+    int filterIndex = -1; // into the request's filters; -1 for "All files"
+};
+
+using OpenDialogDone = std::function<void(const OpenDialogResult&)>;
+
+// Shows the chooser, modal over `parent` (may be null), and returns at once. `done` runs
+// once, from GTK's response signal, when the user picks a file or cancels; the chooser is
+// destroyed right after. A path whose bytes do not convert to UTF-8 is refused (not
+// accepted): no UTF-16 text could name that file.
+GtkWidget* showOpenDialog(GtkWindow* parent, const OpenDialogRequest& request, OpenDialogDone done);
+
+// Destroys a chooser still showing without running its `done`.
+void closeOpenDialog(GtkWidget* dialog);
 
 } // namespace platform::gtk

@@ -102,8 +102,8 @@ public:
     std::uint64_t now() override;
     bool waitForEvents(std::uint64_t deadline) override;
     void pollEvents() override;
-    bool chooseFileToOpen(HWND owner, const std::u16string& title, const std::u16string& filterName,
-                          const std::u16string& pattern, std::u16string& chosenPath) override;
+    void showOpenDialog(HWND owner, const OpenFileRequest& request, OpenFileAnswered answered) override;
+    void closeOpenDialog() override;
 
     // Counts what reached the core, so that waiting knows when to return.
     void delivered() { ++deliveries; }
@@ -129,6 +129,7 @@ private:
     HWND activeWhileHidden = nullptr; // the core activated it before showing it
     std::set<guint16> keysDown;
     std::uint64_t deliveries = 0;
+    GtkWidget* openDialog = nullptr; // the Open dialog while it shows
 };
 
 // --- signal handlers: each ends with its one call into the core ---
@@ -375,6 +376,7 @@ void connectSignal(gpointer instance, HostWindow* window)
 
 GtkHost::~GtkHost()
 {
+    closeOpenDialog();
     releaseGrab();
     while (!windows.empty())
         destroyWindow(windows.begin()->first);
@@ -789,22 +791,44 @@ bool GtkHost::noteKey(guint16 keycode, bool down)
     return !keysDown.insert(keycode).second;
 }
 
-bool GtkHost::chooseFileToOpen(HWND owner, const std::u16string& title, const std::u16string& filterName,
-                               const std::u16string& pattern, std::u16string& chosenPath)
+void GtkHost::showOpenDialog(HWND owner, const OpenFileRequest& request, OpenFileAnswered answered)
 {
+    closeOpenDialog();
     // A pointer grab would keep the dialog from its input.
     releaseGrab();
     HostWindow* ownerWindow = find(owner);
     GtkWindow* parent = ownerWindow != nullptr ? GTK_WINDOW(ownerWindow->window) : nullptr;
-    OpenDialogRequest request{utf8FromUtf16(title), utf8FromUtf16(filterName), utf8FromUtf16(pattern), workArea()};
-    std::string chosen;
-    bool accepted = runOpenDialog(parent, request, chosen);
-    // The keys that closed the dialog were pressed inside it.
-    forgetKeys();
-    if (!accepted)
-        return false;
-    chosenPath = utf16FromUtf8(chosen);
-    return true;
+    OpenDialogRequest chooser;
+    chooser.title = utf8FromUtf16(request.title);
+    for (const FileTypeFilter& filter : request.filters) {
+        OpenDialogFilter entry{utf8FromUtf16(filter.name), {}};
+        for (const std::u16string& pattern : filter.patterns)
+            entry.patterns.push_back(utf8FromUtf16(pattern));
+        chooser.filters.push_back(std::move(entry));
+    }
+    chooser.selectedFilter = request.selectedFilter;
+    if (!request.initialDirectory.empty())
+        if (gchar* folder = g_filename_from_utf8(utf8FromUtf16(request.initialDirectory).c_str(), -1, nullptr, nullptr,
+                                                 nullptr)) {
+            chooser.initialFolder = folder;
+            g_free(folder);
+        }
+    chooser.workArea = workArea();
+    openDialog = gtk::showOpenDialog(parent, chooser, [this, answered](const OpenDialogResult& result) {
+        openDialog = nullptr;
+        // The keys that closed the dialog were pressed inside it.
+        forgetKeys();
+        OpenFileAnswer answer{result.accepted, utf16FromUtf8(result.pathUtf8), result.filterIndex};
+        delivered();
+        answered(answer);
+    });
+}
+
+void GtkHost::closeOpenDialog()
+{
+    GtkWidget* dialog = openDialog;
+    openDialog = nullptr;
+    gtk::closeOpenDialog(dialog);
 }
 
 // GTK's X11 start sets up OpenGL to pick its visuals, which loads the GL driver

@@ -180,7 +180,10 @@ void HeadlessHost::addStep(Step step) { script.push_back(std::move(step)); }
 
 void HeadlessHost::onIdleWaitFailure(IdleWaitFailureHandler handler) { setIdleWaitFailureHandler(std::move(handler)); }
 
-void HeadlessHost::answerOpenDialog(std::optional<std::u16string> path) { dialogAnswers.push_back(std::move(path)); }
+void HeadlessHost::answerOpenDialog(std::optional<std::u16string> path, int filterIndex)
+{
+    dialogAnswers.emplace_back(std::move(path), filterIndex);
+}
 
 bool HeadlessHost::savePng(HWND topLevel, const std::string& path) const
 {
@@ -358,20 +361,20 @@ bool HeadlessHost::waitForEvents(std::uint64_t)
     return true;
 }
 
-bool HeadlessHost::chooseFileToOpen(HWND owner, const std::u16string& title, const std::u16string& filterName,
-                                    const std::u16string& pattern, std::u16string& chosenPath)
+void HeadlessHost::showOpenDialog(HWND owner, const OpenFileRequest& request, OpenFileAnswered answered)
 {
-    dialogRequests.push_back(OpenDialogRequest{owner, title, filterName, pattern});
+    dialogRequests.push_back(OpenDialogRequest{owner, owner != nullptr && IsWindowEnabled(owner) != FALSE, request});
+    OpenFileAnswer answer;
     if (dialogAnswers.empty()) {
         reportIdleWaitFailure("the Open dialog was shown but the test scripted no answer");
-        return false;
+    } else {
+        auto [path, filterIndex] = std::move(dialogAnswers.front());
+        dialogAnswers.pop_front();
+        answer.chosen = path.has_value();
+        answer.path = path.value_or(u"");
+        answer.filterIndex = filterIndex;
     }
-    std::optional<std::u16string> answer = std::move(dialogAnswers.front());
-    dialogAnswers.pop_front();
-    if (!answer)
-        return false;
-    chosenPath = *answer;
-    return true;
+    answered(answer);
 }
 
 } // namespace platform::headless

@@ -91,14 +91,14 @@ public:
     // standard error and abort()).
     void onIdleWaitFailure(IdleWaitFailureHandler handler);
 
-    // --- the Open dialog: answers in order; nullopt cancels ---
+    // --- the Open dialog: answers in order, each given before the dialog returns;
+    // nullopt cancels. `filterIndex` is the filter the answer reports as in use. ---
     struct OpenDialogRequest {
         HWND owner;
-        std::u16string title;
-        std::u16string filterName;
-        std::u16string pattern;
+        bool ownerEnabled; // as the dialog was shown
+        OpenFileRequest request;
     };
-    void answerOpenDialog(std::optional<std::u16string> path);
+    void answerOpenDialog(std::optional<std::u16string> path, int filterIndex = -1);
     const std::vector<OpenDialogRequest>& openDialogRequests() const { return dialogRequests; }
 
     // --- pictures ---
@@ -156,8 +156,8 @@ public:
     std::uint64_t now() override { return clock; }
     bool waitForEvents(std::uint64_t deadline) override;
     void pollEvents() override {}
-    bool chooseFileToOpen(HWND owner, const std::u16string& title, const std::u16string& filterName,
-                          const std::u16string& pattern, std::u16string& chosenPath) override;
+    void showOpenDialog(HWND owner, const OpenFileRequest& request, OpenFileAnswered answered) override;
+    void closeOpenDialog() override {}
 
 private:
     HWND topLevelAt(POINT screen) const;
@@ -167,7 +167,7 @@ private:
     std::uint64_t clock = 1000;
     POINT pointer{0, 0};
     std::deque<Step> script;
-    std::deque<std::optional<std::u16string>> dialogAnswers;
+    std::deque<std::pair<std::optional<std::u16string>, int>> dialogAnswers;
     std::vector<OpenDialogRequest> dialogRequests;
     std::map<HWND, WindowRecord> windows;
     LPCWSTR cursor = nullptr;
