@@ -10,7 +10,7 @@
 //   -> BN_CLICKED; WM_PAINT -> paintPushButton | paintGroupBox | paintCheckBox.
 #include "dialogs/dialogs_internal.h"
 
-#include "controls/control_state.h"
+#include "controls/control_kit.h"
 #include "controls/notify.h"
 
 #include <algorithm>
@@ -112,19 +112,8 @@ void drawFocus(const Button& button, HDC dc, RECT rect)
         DrawFocusRect(dc, &rect);
 }
 
-void frame(HDC dc, RECT rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-void fill(HDC dc, const RECT& rect, COLORREF colour)
-{
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
+using controls::fillSolid;
+using controls::frameSolid;
 
 void paintPushButton(const Button& button, HDC dc, const RECT& client)
 {
@@ -144,12 +133,12 @@ void paintPushButton(const Button& button, HDC dc, const RECT& client)
     } else if (isDefault) {
         border = defaultBorderColour;
     }
-    fill(dc, client, face);
-    frame(dc, client, border);
+    fillSolid(dc, client, face);
+    frameSolid(dc, client, border);
     if (isDefault && enabled && !button.pushed) {
         RECT inner = client;
         InflateRect(&inner, -1, -1);
-        frame(dc, inner, border);
+        frameSolid(dc, inner, border);
     }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, enabled ? GetSysColor(COLOR_BTNTEXT) : disabledTextColour);
@@ -162,13 +151,13 @@ void paintPushButton(const Button& button, HDC dc, const RECT& client)
     drawFocus(button, dc, focus);
 }
 
-void paintGroupBox(const Button& button, HDC dc, const RECT& client)
+void paintGroupBox(const Button& button, HDC dc, const RECT& client, HBRUSH brush)
 {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     RECT line = client;
     line.top += metrics.tmHeight / 2;
-    frame(dc, line, groupLineColour);
+    frameSolid(dc, line, groupLineColour);
     std::u16string label = textOf(button);
     if (label.empty())
         return;
@@ -178,7 +167,8 @@ void paintGroupBox(const Button& button, HDC dc, const RECT& client)
     DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &measured, format | DT_CALCRECT);
     measured.right = std::min(measured.right + 2, text.right);
     measured.left -= 2;
-    ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &measured, nullptr, 0, nullptr);
+    measured.bottom = text.bottom;
+    FillRect(dc, &measured, brush);
     SetBkMode(dc, TRANSPARENT);
     if (!IsWindowEnabled(button.window))
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
@@ -190,8 +180,8 @@ void paintCheckBox(const Button& button, HDC dc, const RECT& client)
     const bool enabled = IsWindowEnabled(button.window) != FALSE;
     int top = client.top + (client.bottom - client.top - checkBoxSize) / 2;
     RECT box{client.left, top, client.left + checkBoxSize, top + checkBoxSize};
-    fill(dc, box, button.pushed ? pushedFaceColour : GetSysColor(COLOR_WINDOW));
-    frame(dc, box, enabled ? (button.hot ? defaultBorderColour : checkBorderColour) : disabledBorderColour);
+    fillSolid(dc, box, button.pushed ? pushedFaceColour : GetSysColor(COLOR_WINDOW));
+    frameSolid(dc, box, enabled ? (button.hot ? defaultBorderColour : checkBorderColour) : disabledBorderColour);
     if (button.check != BST_UNCHECKED) {
         // A tick of two strokes, three pixels thick.
         HPEN pen = CreatePen(PS_SOLID, 1, enabled ? GetSysColor(COLOR_BTNTEXT) : disabledTextColour);
@@ -221,15 +211,11 @@ void paintCheckBox(const Button& button, HDC dc, const RECT& client)
     }
 }
 
-void onPaint(Button& button)
+void paint(Button& button, HDC dc)
 {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(button.window, &paint);
-    if (dc == nullptr)
-        return;
+    controls::DcState saved(dc, button.font != nullptr ? button.font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
     RECT client{};
     GetClientRect(button.window, &client);
-    HGDIOBJ previousFont = SelectObject(dc, button.font != nullptr ? button.font : GetStockObject(SYSTEM_FONT));
     HWND parent = GetParent(button.window);
     const UINT colourMessage = (isGroupBox(button) || isCheckBox(button)) ? WM_CTLCOLORSTATIC : WM_CTLCOLORBTN;
     auto brush = reinterpret_cast<HBRUSH>(
@@ -237,17 +223,17 @@ void onPaint(Button& button)
                                          reinterpret_cast<LPARAM>(button.window))
                           : DefWindowProcW(button.window, colourMessage, reinterpret_cast<WPARAM>(dc),
                                            reinterpret_cast<LPARAM>(button.window)));
-    if (!button.destroyed) {
+    if (button.destroyed)
+        return;
+    // A group box paints its frame and label only: the controls inside it show through.
+    if (!isGroupBox(button))
         FillRect(dc, &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_3DFACE));
-        if (isGroupBox(button))
-            paintGroupBox(button, dc, client);
-        else if (isCheckBox(button))
-            paintCheckBox(button, dc, client);
-        else
-            paintPushButton(button, dc, client);
-    }
-    SelectObject(dc, previousFont);
-    EndPaint(button.window, &paint);
+    if (isGroupBox(button))
+        paintGroupBox(button, dc, client, brush != nullptr ? brush : GetSysColorBrush(COLOR_3DFACE));
+    else if (isCheckBox(button))
+        paintCheckBox(button, dc, client);
+    else
+        paintPushButton(button, dc, client);
 }
 
 bool pointInside(const Button& button, LPARAM lParam)
@@ -408,7 +394,10 @@ LRESULT onButtonMessage(Button& button, UINT message, WPARAM wParam, LPARAM lPar
 LRESULT dispatch(Button& button, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT: onPaint(button); return 0;
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+        return controls::paintOrPrint(button.window, message == WM_PAINT ? nullptr : reinterpret_cast<HDC>(wParam),
+                                      [&](HDC dc, const RECT&) { paint(button, dc); });
     case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -461,14 +450,7 @@ LRESULT CALLBACK buttonProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 void registerButtonClass()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-    windowClass.lpfnWndProc = buttonProcedure;
-    windowClass.cbWndExtra = controls::controlStateBytes;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = u"Button";
-    RegisterClassExW(&windowClass);
+    controls::registerControlClass({u"Button", buttonProcedure, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW});
 }
 
 } // namespace platform::dialogs

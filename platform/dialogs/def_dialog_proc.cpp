@@ -8,6 +8,8 @@
 // finishes on live data.
 #include "dialogs/dialogs_internal.h"
 
+#include "controls/control_kit.h"
+
 namespace platform::dialogs {
 
 namespace {
@@ -175,14 +177,8 @@ LRESULT CALLBACK dialogClassProcedure(HWND dialog, UINT message, WPARAM wParam, 
 
 void registerDialogClass()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS;
-    windowClass.lpfnWndProc = dialogClassProcedure;
-    windowClass.cbWndExtra = DLGWINDOWEXTRA;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = u"#32770";
-    RegisterClassExW(&windowClass);
+    controls::registerControlClass(
+        {u"#32770", dialogClassProcedure, CS_DBLCLKS | CS_SAVEBITS, -1, IDC_ARROW, DLGWINDOWEXTRA});
 }
 
 } // namespace platform::dialogs

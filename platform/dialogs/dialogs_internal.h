@@ -34,7 +34,6 @@ struct DialogsState {
     // The procedure and data of the dialog being created, taken at its WM_NCCREATE.
     DLGPROC pendingProcedure = nullptr;
     std::shared_ptr<DialogData> pendingData;
-    bool classesRegistered = false;
     DWORD commonDialogError = 0;
 };
 
@@ -43,7 +42,7 @@ DialogsState& dialogsState();
 // The dialog data of a live dialog, or null.
 std::shared_ptr<DialogData> dialogDataOf(HWND dialog);
 
-// Registers Button, Static and #32770 once.
+// Registers Button, Static and #32770 unless they are registered.
 void registerDialogClasses();
 void registerButtonClass();
 void registerStaticClass();

@@ -20,10 +20,6 @@ std::shared_ptr<DialogData> dialogDataOf(HWND dialog)
 
 void registerDialogClasses()
 {
-    DialogsState& state = dialogsState();
-    if (state.classesRegistered)
-        return;
-    state.classesRegistered = true;
     registerButtonClass();
     registerStaticClass();
     registerDialogClass();

@@ -8,7 +8,7 @@
 // destroy the static inside it); the icon is the caller's and is never destroyed here.
 #include "dialogs/dialogs_internal.h"
 
-#include "controls/control_state.h"
+#include "controls/control_kit.h"
 #include "controls/notify.h"
 
 #include <algorithm>
@@ -87,36 +87,31 @@ bool drawsText(DWORD kind)
     return kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT || kind == SS_SIMPLE || kind == SS_LEFTNOWORDWRAP;
 }
 
-void onPaint(StaticControl& control)
+void paint(StaticControl& control, HDC dc)
 {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(control.window, &paint);
-    if (dc == nullptr)
-        return;
+    controls::DcState saved(dc,
+                            control.font != nullptr ? control.font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
     RECT client{};
     GetClientRect(control.window, &client);
-    HGDIOBJ previousFont = SelectObject(dc, control.font != nullptr ? control.font : GetStockObject(SYSTEM_FONT));
     HWND parent = GetParent(control.window);
     auto brush = reinterpret_cast<HBRUSH>(
         parent != nullptr ? SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                          reinterpret_cast<LPARAM>(control.window))
                           : DefWindowProcW(control.window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                            reinterpret_cast<LPARAM>(control.window)));
-    if (!control.destroyed) {
-        const DWORD kind = kindOf(control);
-        if (kind != SS_BLACKRECT && kind != SS_GRAYRECT && kind != SS_WHITERECT)
-            FillRect(dc, &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_3DFACE));
-        if (kind == SS_ICON) {
-            if (control.icon != nullptr)
-                DrawIconEx(dc, 0, 0, control.icon, 0, 0, 0, nullptr, DI_NORMAL);
-        } else if (drawsText(kind)) {
-            paintText(control, dc, client);
-        } else {
-            paintShape(kind, dc, client);
-        }
+    if (control.destroyed)
+        return;
+    const DWORD kind = kindOf(control);
+    if (kind != SS_BLACKRECT && kind != SS_GRAYRECT && kind != SS_WHITERECT)
+        FillRect(dc, &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_3DFACE));
+    if (kind == SS_ICON) {
+        if (control.icon != nullptr)
+            DrawIconEx(dc, 0, 0, control.icon, 0, 0, 0, nullptr, DI_NORMAL);
+    } else if (drawsText(kind)) {
+        paintText(control, dc, client);
+    } else {
+        paintShape(kind, dc, client);
     }
-    SelectObject(dc, previousFont);
-    EndPaint(control.window, &paint);
 }
 
 HICON setIcon(StaticControl& control, HICON icon)
@@ -149,7 +144,10 @@ LRESULT dispatch(StaticControl& control, UINT message, WPARAM wParam, LPARAM lPa
 {
     switch (message) {
     case WM_CREATE: return onCreate(control, reinterpret_cast<const CREATESTRUCTW*>(lParam));
-    case WM_PAINT: onPaint(control); return 0;
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+        return controls::paintOrPrint(control.window, message == WM_PAINT ? nullptr : reinterpret_cast<HDC>(wParam),
+                                      [&](HDC dc, const RECT&) { paint(control, dc); });
     case WM_ERASEBKGND: return 1;
     case WM_NCHITTEST:
         if (!(styleOf(control) & SS_NOTIFY))
@@ -194,14 +192,7 @@ LRESULT CALLBACK staticProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 void registerStaticClass()
 {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof(windowClass);
-    windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW | CS_GLOBALCLASS;
-    windowClass.lpfnWndProc = staticProcedure;
-    windowClass.cbWndExtra = controls::controlStateBytes;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = u"Static";
-    RegisterClassExW(&windowClass);
+    controls::registerControlClass({u"Static", staticProcedure, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW});
 }
 
 } // namespace platform::dialogs

@@ -7,6 +7,7 @@
 // focus in WM_CREATE is made at start and never shown. Every
 // message it cares about is printed on stdout, one line each, so that the smoke
 // test can follow it; run by hand it is a small window to click and type into.
+#include "commdlg.h"
 #include "windows.h"
 
 #include "core/host.h"
@@ -111,9 +112,15 @@ void paintCanvas(HWND window)
 
 void openFile()
 {
-    std::u16string path;
-    platform::Host* host = platform::currentHost();
-    if (host != nullptr && host->chooseFileToOpen(frame, u"Open a database", u"db files (*.db)", u"*.db", path))
+    WCHAR path[260] = {};
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = frame;
+    dialog.lpstrFilter = u"db files (*.db)\0*.db\0";
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = 260;
+    dialog.lpstrTitle = u"Open a database";
+    if (GetOpenFileNameW(&dialog))
         say("chosen %s", platform::gtk::utf8FromUtf16(path).c_str());
     else
         say("cancelled");

@@ -5,6 +5,7 @@
 #include "windows.h"
 
 #include "core/host.h"
+#include "dialogs/dialogs_internal.h"
 #include "host/entry/command_line.h"
 #if QUORBELIX_HAVE_GTK
 #include "host/gtk/gtk_host.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv)
         return 1;
     }
     platform::setHost(host.get());
+    // user32's own classes (Button, Static, the dialog class) exist before the program starts.
+    platform::dialogs::registerDialogClasses();
     std::u16string commandLine = platform::joinCommandLine(arguments);
     // Linux has no start-up information with a show-window value.
     int result = wWinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);

@@ -128,19 +128,29 @@ TEST_F(HostEvents, TheBackingImageHasTheDisplaysScale)
 TEST_F(HostEvents, TheOpenDialogIsAnsweredInOrderAndAnUnscriptedOneFails)
 {
     HWND top = createTop(u"top", RECT{0, 0, 100, 50});
-    host.answerOpenDialog(u"/tmp/a.db");
+    host.answerOpenDialog(u"/tmp/a.db", 0);
     host.answerOpenDialog(std::nullopt);
     platform::Host* current = platform::currentHost();
-    std::u16string chosen;
-    EXPECT_TRUE(current->chooseFileToOpen(top, u"Open", u"db files (*.db)", u"*.db", chosen));
-    EXPECT_EQ(chosen, u"/tmp/a.db");
-    EXPECT_FALSE(current->chooseFileToOpen(top, u"Open", u"db files (*.db)", u"*.db", chosen));
+    platform::OpenFileRequest request;
+    request.filters.push_back(platform::FileTypeFilter{u"db files (*.db)", {u"*.db"}});
+    std::vector<platform::OpenFileAnswer> answers;
+    auto record = [&](const platform::OpenFileAnswer& answer) { answers.push_back(answer); };
+    current->showOpenDialog(top, request, record);
+    current->showOpenDialog(top, request, record);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_TRUE(answers[0].chosen);
+    EXPECT_EQ(answers[0].path, u"/tmp/a.db");
+    EXPECT_EQ(answers[0].filterIndex, 0);
+    EXPECT_FALSE(answers[1].chosen);
     ASSERT_EQ(host.openDialogRequests().size(), 2u);
-    EXPECT_EQ(host.openDialogRequests()[0].pattern, u"*.db");
+    EXPECT_EQ(host.openDialogRequests()[0].request.filters.at(0).patterns, std::vector<std::u16string>{u"*.db"});
     EXPECT_EQ(host.openDialogRequests()[1].owner, top);
+    EXPECT_TRUE(host.openDialogRequests()[1].ownerEnabled);
     std::string reason;
     host.onIdleWaitFailure([&](const std::string& why) { reason = why; });
-    EXPECT_FALSE(current->chooseFileToOpen(top, u"Open", u"db files (*.db)", u"*.db", chosen));
+    current->showOpenDialog(top, request, record);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_FALSE(answers[2].chosen);
     EXPECT_NE(reason.find("Open dialog"), std::string::npos);
 }
 
