@@ -331,6 +331,8 @@ LRESULT onFocus(Button& button, UINT message, WPARAM wParam)
             notifyFocus(button, BN_SETFOCUS);
         return 0;
     }
+    if (!button.focused)
+        return 0; // a second loss, sent while the window is destroyed inside the first
     button.focused = false;
     endPress(button);
     HWND next = reinterpret_cast<HWND>(wParam);
