@@ -29,7 +29,12 @@ char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<c
 
 DWORD styleOf(HWND window) { return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)); }
 
-bool canTakeFocus(HWND window) { return IsWindowVisible(window) && IsWindowEnabled(window); }
+// By the control's own style: a dialog is still hidden while it is made and initialised.
+bool canTakeFocus(HWND window)
+{
+    const DWORD style = styleOf(window);
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 // The direct child of `dialog` that holds `window`, or null.
 HWND directChild(HWND dialog, HWND window)

@@ -35,6 +35,8 @@ INT_PTR runModalDialog(HWND dialog, HWND owner, int filterCode)
         EnableWindow(owner, TRUE);
     if (IsWindow(dialog))
         DestroyWindow(dialog);
+    else if (owner != nullptr && IsWindow(owner) && GetActiveWindow() == nullptr)
+        SetActiveWindow(owner); // the dialog went while its owner could not take activation
     return result;
 }
 
