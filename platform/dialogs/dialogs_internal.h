@@ -6,6 +6,7 @@
 #pragma once
 
 #include "commdlg.h"
+#include "dialogs/dialog_classes.h"
 #include "resource_script_ui.h"
 #include "windows.h"
 #include "win_dialogs.h"
@@ -42,8 +43,6 @@ DialogsState& dialogsState();
 // The dialog data of a live dialog, or null.
 std::shared_ptr<DialogData> dialogDataOf(HWND dialog);
 
-// Registers Button, Static and #32770 unless they are registered.
-void registerDialogClasses();
 void registerButtonClass();
 void registerStaticClass();
 void registerDialogClass();

@@ -5,7 +5,7 @@
 #include "windows.h"
 
 #include "core/host.h"
-#include "dialogs/dialogs_internal.h"
+#include "dialogs/dialog_classes.h"
 #include "host/entry/command_line.h"
 #if QUORBELIX_HAVE_GTK
 #include "host/gtk/gtk_host.h"

@@ -117,10 +117,14 @@ TEST_F(ButtonTest, TheDefaultLookHasTheAccentFrameAndTheFocusItsDottedRectangle)
     EXPECT_EQ(host.pixel(button, POINT{1, 15}), RGB(225, 225, 225));
     COLORREF unfocused = host.pixel(button, POINT{3, 3});
     SendMessageW(button, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    SendMessageW(owner, WM_UPDATEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
     SetFocus(button);
     host.runUntilIdle();
     EXPECT_EQ(host.pixel(button, POINT{0, 15}), RGB(0, 120, 215));
     EXPECT_EQ(host.pixel(button, POINT{1, 15}), RGB(0, 120, 215));
+    EXPECT_EQ(host.pixel(button, POINT{3, 3}), unfocused); // focus cues hidden
+    SendMessageW(owner, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    host.runUntilIdle();
     EXPECT_NE(host.pixel(button, POINT{3, 3}), unfocused);
     EnableWindow(button, FALSE);
     host.runUntilIdle();
