@@ -5,12 +5,10 @@
 // a cancel), and never after closeOpenDialog.
 #include "host/gtk/file_chooser.h"
 
+#include "host/gtk/callback_barrier.h"
 #include "host/gtk/text_conversion.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
 
 namespace platform::gtk {
 
@@ -58,22 +56,25 @@ OpenDialogResult resultOf(GtkWidget* dialog, const Chooser& chooser, gint respon
     return result;
 }
 
+gboolean destroyLater(gpointer widget)
+{
+    gtk_widget_destroy(GTK_WIDGET(widget));
+    g_object_unref(widget);
+    return G_SOURCE_REMOVE;
+}
+
 void onResponse(GtkDialog* dialog, gint response, gpointer data)
 {
     auto* chooser = static_cast<Chooser*>(data);
     OpenDialogResult result = resultOf(GTK_WIDGET(dialog), *chooser, response);
     OpenDialogDone done = std::move(chooser->done);
     chooser->done = nullptr;
-    gtk_widget_destroy(GTK_WIDGET(dialog)); // frees `chooser`
-    if (!done)
-        return;
-    // No exception may cross back into GTK.
-    try {
+    // Destroyed once the response has run its course, as after gtk_dialog_run: the
+    // chooser still finishes work of its own after this signal.
+    gtk_widget_hide(GTK_WIDGET(dialog));
+    g_idle_add(guarded<"open dialog disposal", destroyLater>, g_object_ref(dialog));
+    if (done)
         done(result);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "quorbelix: the Open dialog's answer failed: %s\n", error.what());
-        std::abort();
-    }
 }
 
 // A chooser destroyed with its parent still owes its answer: a cancel.
@@ -123,7 +124,8 @@ GtkWidget* showOpenDialog(GtkWindow* parent, const OpenDialogRequest& request, O
     gtk_file_filter_set_name(all, "All files");
     gtk_file_filter_add_pattern(all, "*");
     gtk_file_chooser_add_filter(fileChooser, all);
-    if (request.selectedFilter < chooser->filters.size())
+    // The first filter added is the one in use already.
+    if (request.selectedFilter > 0 && request.selectedFilter < chooser->filters.size())
         gtk_file_chooser_set_filter(fileChooser, chooser->filters[request.selectedFilter]);
     if (!request.initialFolder.empty())
         gtk_file_chooser_set_current_folder(fileChooser, request.initialFolder.c_str());
@@ -135,10 +137,10 @@ GtkWidget* showOpenDialog(GtkWindow* parent, const OpenDialogRequest& request, O
     chooser->height = static_cast<int>(std::min<LONG>(560, areaHeight * 9 / 10));
     if (chooser->width > 0 && chooser->height > 0) {
         gtk_window_set_default_size(GTK_WINDOW(dialog), chooser->width, chooser->height);
-        g_signal_connect_after(dialog, "map", G_CALLBACK(onDialogMap), chooser);
+        g_signal_connect_after(dialog, "map", G_CALLBACK((guarded<"open dialog map", onDialogMap>)), chooser);
     }
-    g_signal_connect(dialog, "response", G_CALLBACK(onResponse), chooser);
-    g_signal_connect(dialog, "destroy", G_CALLBACK(onDestroy), chooser);
+    g_signal_connect(dialog, "response", G_CALLBACK((guarded<"open dialog response", onResponse>)), chooser);
+    g_signal_connect(dialog, "destroy", G_CALLBACK((guarded<"open dialog destroy", onDestroy>)), chooser);
     gtk_widget_show(dialog);
     return dialog;
 }
