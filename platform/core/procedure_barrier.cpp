@@ -7,17 +7,33 @@
 
 namespace platform::core {
 
-void endAfterEscapedException(const char* edge, UINT message) noexcept
+namespace {
+
+// What the exception being handled says; it lives on while its handler runs.
+const char* whatIsThrown() noexcept
 {
-    const char* what = "an exception of unknown type";
     try {
         throw;
     } catch (const std::exception& exception) {
-        what = exception.what();
+        return exception.what();
     } catch (...) {
     }
+    return "an exception of unknown type";
+}
+
+} // namespace
+
+void endAfterEscapedException(const char* edge, UINT message) noexcept
+{
     std::fprintf(stderr, "quorbelix: a %s let an exception through while handling message 0x%04X (%s); the program ends\n",
-                 edge, message, what);
+                 edge, message, whatIsThrown());
+    std::fflush(stderr);
+    std::abort();
+}
+
+void endAfterEscapedException(const char* edge) noexcept
+{
+    std::fprintf(stderr, "quorbelix: %s let an exception through (%s); the program ends\n", edge, whatIsThrown());
     std::fflush(stderr);
     std::abort();
 }

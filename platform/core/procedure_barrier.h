@@ -12,6 +12,8 @@ namespace platform::core {
 
 // Says which procedure let what through (the exception being handled), then aborts.
 [[noreturn]] void endAfterEscapedException(const char* edge, UINT message) noexcept;
+// The same for an edge that handles no message, named in full ("the GTK callback 'draw'").
+[[noreturn]] void endAfterEscapedException(const char* edge) noexcept;
 
 // Calls `call` behind the barrier; `edge` names the kind of procedure, `message` what it handled.
 template <typename Call>

@@ -4,13 +4,22 @@
 // program. Internal to the GTK host; names no GTK type.
 #pragma once
 
+#include "core/procedure_barrier.h"
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdio>
 
 namespace platform::gtk {
 
-// Says which callback let what through (the exception being handled), then aborts.
-[[noreturn]] void endAfterEscapedException(const char* callback) noexcept;
+// Says which callback let what through (the exception being handled), then aborts,
+// through the core's one report of an escaped exception.
+[[noreturn]] inline void endAfterEscapedException(const char* callback) noexcept
+{
+    char edge[160];
+    std::snprintf(edge, sizeof edge, "the GTK callback '%s'", callback);
+    platform::core::endAfterEscapedException(edge);
+}
 
 // A callback's name as a template argument.
 template <std::size_t size>

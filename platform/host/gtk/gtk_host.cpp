@@ -4,11 +4,18 @@
 // that a configure event reports only real changes and a core-made move never
 // echoes back; every signal handler calls into the core as its last act, since
 // the core may destroy the window in that call; every handler is connected behind
-// the callback barrier (connectSignal), so no exception unwinds into GTK.
+// the callback barrier (connectSignal), so no exception unwinds into GTK; the
+// host maps only what the core has shown, and a window's minimised/maximised state
+// (sizeType) is the core's, set at once when the core asks.
+//
+// Sections: HostWindow and helpers; signal handlers; GtkHost (windows, show and
+// placement, title and icons, presenting and activation, cursor and capture,
+// screen, waiting, Open dialog); openDisplayHost.
 //
 // Call flow:
-//   openDisplayHost -> gtk_init_check -> GtkHost
-//   createWindow -> gtk_window_new + drawing area + signals
+//   openDisplayHost -> startWithoutOpenGl -> gtk_init_check -> GtkHost
+//   createWindow -> gtk_window_new + drawing area + connectSignal (guarded handlers)
+//   showWindow -> startInCoresState (first map) -> applyShowState -> raiseAndFocus or show
 //   present -> keep the backing -> gtk_widget_queue_draw_area -> onDraw paints it
 //   GetMessageW (core) -> waitForEvents -> g_main_context_iteration until a
 //     handler (onButton, onMotion, onScroll, onKey, onConfigure, onWindowState,
@@ -115,7 +122,7 @@ public:
 private:
     HostWindow* find(HWND handle) const;
     static bool showsActive(int showCommand);
-    static void present(HostWindow* window);
+    static void raiseAndFocus(HostWindow* window);
     static void startInCoresState(HostWindow* window);
     static void applyShowState(HostWindow* window, int showCommand);
     GdkMonitor* primaryMonitor() const;
@@ -487,12 +494,12 @@ void GtkHost::showWindow(HWND handle, int showCommand)
     gtk_window_set_accept_focus(gtkWindow, window->kind == HostWindowKind::topLevel);
     // Presenting also gives the keyboard focus where no window manager does on map.
     if (activate)
-        present(window);
+        raiseAndFocus(window);
     else
         gtk_widget_show(window->window);
 }
 
-void GtkHost::present(HostWindow* window)
+void GtkHost::raiseAndFocus(HostWindow* window)
 {
     gtk_window_present(GTK_WINDOW(window->window));
     // Without a window manager GDK sets the focus with the time of the last user
@@ -636,7 +643,7 @@ void GtkHost::activateWindow(HWND handle)
         return;
     }
     activeWhileHidden = nullptr;
-    present(window);
+    raiseAndFocus(window);
 }
 
 bool GtkHost::beginKeyboardMoveOrSize(HWND handle, bool size)
