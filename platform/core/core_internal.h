@@ -293,7 +293,15 @@ LRESULT sendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
 
 std::shared_ptr<WindowClass> findClass(LPCWSTR name);
 
-// --- tree and geometry (windows.cpp) ---
+// --- the tree (window_tree.cpp) ---
+void linkChild(Window* parent, Window* child, bool atTop);
+void unlinkChild(Window* child);
+void placeBelow(Window* child, Window* above); // null: topmost
+HostWindowKind hostKindOf(const Window* window);
+bool hasHostWindow(const Window* window); // a top-level window that is not message-only
+void collectPreorder(Window* window, std::vector<HWND>& out);
+void collectPostorder(Window* window, std::vector<HWND>& out);
+// --- tree queries and geometry (window_tree.cpp, window_position.cpp) ---
 bool isTopLevel(const Window* window); // a child of the desktop
 Window* topLevelOf(Window* window);    // itself for a top-level window; null for the desktop
 bool isVisibleChain(const Window* window);

@@ -1,7 +1,12 @@
 // Input: the host's events enter the queue raw and are routed when retrieved —
 // mouse by capture or by hit-testing the tree (WM_NCHITTEST, WM_SETCURSOR,
 // WM_MOUSEACTIVATE, double clicks), wheel and keys to the focus window — plus key
-// state, focus, activation, capture, cursor, mouse tracking and the caret's state.
+// state, focus, activation, capture, cursor and mouse tracking.
+//
+// Sections: key-state and mouse helpers; hit-testing and routing (routeMouse, routeKey,
+// routeInput, applyRetrievedInput); focus and activation (setFocusTo, activateWindow);
+// the host's inward events (HostEvents::*); the API (key state, focus, activation,
+// capture, cursor, mouse tracking, window from point).
 //
 // Call flow:
 //   HostEvents::mouseButton -> queue -> takeMessage -> routeInput -> routeMouse
@@ -147,13 +152,6 @@ Window* hitTestScreen(POINT screen, LRESULT* hit)
     return nullptr;
 }
 
-HostWindowKind kindOf(const Window* top)
-{
-    if ((top->style & WS_POPUP) && (top->style & WS_CAPTION) != WS_CAPTION)
-        return HostWindowKind::popup;
-    return HostWindowKind::topLevel;
-}
-
 void postMouseLeave()
 {
     State& s = state();
@@ -176,7 +174,7 @@ bool askMouseActivate(HWND handle, LRESULT hit, UINT clientMessage)
     if (top == nullptr || handle == s.active)
         return true;
     const HWND topHandle = top->handle;
-    const bool activatable = kindOf(top) == HostWindowKind::topLevel && !(top->exStyle & WS_EX_NOACTIVATE);
+    const bool activatable = hostKindOf(top) == HostWindowKind::topLevel && !(top->exStyle & WS_EX_NOACTIVATE);
     if (topHandle != s.active && !activatable)
         return true;
     LRESULT answer = sendMessage(handle, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(topHandle),
@@ -363,7 +361,7 @@ void activateNextAfter(Window* leaving)
         candidate = leaving->owner;
     for (Window* top = s.desktop->firstChild; candidate == nullptr && top != nullptr; top = top->next)
         if (top != leaving && !top->destroying && (top->style & WS_VISIBLE) && !(top->style & WS_DISABLED) &&
-            kindOf(top) == HostWindowKind::topLevel)
+            hostKindOf(top) == HostWindowKind::topLevel)
             candidate = top;
     activateWindow(candidate, WA_ACTIVE, false);
 }
@@ -775,7 +773,7 @@ HWND SetFocus(HWND handle)
         return nullptr;
     }
     Window* top = topLevelOf(window);
-    if (top != nullptr && s.active != top->handle && kindOf(top) == HostWindowKind::topLevel) {
+    if (top != nullptr && s.active != top->handle && hostKindOf(top) == HostWindowKind::topLevel) {
         activateWindow(top, WA_ACTIVE, false);
         if (lookupWindow(handle) == nullptr)
             return nullptr;
@@ -991,61 +989,3 @@ HWND ChildWindowFromPointEx(HWND parentHandle, POINT client, UINT flags)
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT client) { return ChildWindowFromPointEx(parent, client, CWP_ALL); }
-
-// ---------------------------------------------------------------------------
-// Caret
-// ---------------------------------------------------------------------------
-BOOL CreateCaret(HWND handle, HBITMAP, int width, int height)
-{
-    if (!onUiThread() || findWindow(handle) == nullptr)
-        return FALSE;
-    state().caret = Caret{handle, width > 0 ? width : 1, height, POINT{0, 0}, 1};
-    return TRUE;
-}
-
-BOOL DestroyCaret()
-{
-    if (!onUiThread() || state().caret.window == nullptr)
-        return FALSE;
-    state().caret = Caret{};
-    return TRUE;
-}
-
-BOOL ShowCaret(HWND handle)
-{
-    Caret& caret = state().caret;
-    if (!onUiThread() || caret.window == nullptr || (handle != nullptr && handle != caret.window))
-        return FALSE;
-    if (caret.hideCount > 0)
-        --caret.hideCount;
-    return TRUE;
-}
-
-BOOL HideCaret(HWND handle)
-{
-    Caret& caret = state().caret;
-    if (!onUiThread() || caret.window == nullptr || (handle != nullptr && handle != caret.window))
-        return FALSE;
-    ++caret.hideCount;
-    return TRUE;
-}
-
-BOOL SetCaretPos(int x, int y)
-{
-    Caret& caret = state().caret;
-    if (!onUiThread() || caret.window == nullptr)
-        return FALSE;
-    caret.position = POINT{x, y};
-    return TRUE;
-}
-
-BOOL GetCaretPos(LPPOINT point)
-{
-    Caret& caret = state().caret;
-    if (!onUiThread() || point == nullptr || caret.window == nullptr)
-        return FALSE;
-    *point = caret.position;
-    return TRUE;
-}
-
-UINT GetCaretBlinkTime() { return 530; }

@@ -1,0 +1,382 @@
+// Creation and destruction of windows, and the reset between sessions.
+//
+// Call flow:
+//   CreateWindowExW -> [WM_GETMINMAXINFO] -> WM_NCCREATE -> WM_NCCALCSIZE -> WM_CREATE
+//     -> WM_SIZE, WM_MOVE -> WM_PARENTNOTIFY (ancestors) -> ShowWindow when WS_VISIBLE
+//   DestroyWindow -> owned windows -> hide -> WM_PARENTNOTIFY -> WM_DESTROY (preorder)
+//     -> WM_NCDESTROY (postorder) -> menu destroyed -> handle freed
+// What must hold: a window leaves the handle table at once when its WM_NCDESTROY has
+// been sent, and its memory waits in the graveyard for the outermost call to return.
+#include "base/display.h"
+#include "base/saturating.h"
+#include "core/core_internal.h"
+#include "core/menu_services.h"
+
+namespace platform::core {
+
+namespace {
+
+void sendParentNotify(Window* child, WORD event)
+{
+    HWND handle = child->handle;
+    UINT_PTR id = child->id;
+    Window* walker = child;
+    while (walker != nullptr && (walker->style & WS_CHILD) && !(walker->exStyle & WS_EX_NOPARENTNOTIFY)) {
+        Window* parent = walker->parent;
+        if (parent == nullptr || isTopLevel(walker) || parent == state().desktop)
+            break;
+        sendMessage(parent->handle, WM_PARENTNOTIFY, MAKEWPARAM(event, static_cast<WORD>(id)),
+                    reinterpret_cast<LPARAM>(handle));
+        walker = lookupWindow(parent->handle);
+    }
+}
+
+// Frees one window whose WM_NCDESTROY has been sent.
+void finishWindow(Window* window)
+{
+    State& s = state();
+    // A window created during its parent's destruction is destroyed now.
+    while (window->firstChild != nullptr)
+        DestroyWindow(window->firstChild->handle);
+    removeTimersOf(window->handle);
+    removeMessagesOf(window->handle);
+    removeFromPaintList(window);
+    forgetWindowDCs(window);
+    if (s.focus == window->handle)
+        s.focus = nullptr;
+    if (s.active == window->handle)
+        s.active = nullptr;
+    if (s.capture == window->handle)
+        releaseCaptureInternal();
+    if (s.mouseTracking.window == window->handle)
+        s.mouseTracking = {};
+    if (s.lastClick.window == window->handle)
+        s.lastClick.valid = false;
+    cancelScrollTracking(window->handle);
+    // Owned windows whose owner is gone keep no dangling owner.
+    for (Window* top = s.desktop->firstChild; top != nullptr; top = top->next)
+        if (top->owner == window)
+            top->owner = nullptr;
+    if (hasHostWindow(window)) {
+        if (Host* host = currentHost())
+            host->destroyWindow(window->handle);
+    }
+    releaseSurface(window);
+    unlinkChild(window);
+    if (window->windowClass != nullptr)
+        --window->windowClass->windowCount;
+    s.windows.remove(window->handle);
+    s.graveyard.emplace_back(window);
+}
+
+POINT defaultTopLevelPosition()
+{
+    State& s = state();
+    RECT work = workAreaRect();
+    int step = 26 * (s.cascadeIndex++ % 8);
+    return POINT{work.left + step, work.top + step};
+}
+
+} // namespace
+
+HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                  int height, HWND parentHandle, HMENU menu, HINSTANCE instance, LPVOID parameter)
+{
+    State& s = state();
+    auto windowClass = findClass(className);
+    if (windowClass == nullptr) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
+    Window* parent = nullptr;
+    Window* owner = nullptr;
+    bool messageOnly = false;
+    if (parentHandle == HWND_MESSAGE) {
+        parent = s.messageRoot;
+        messageOnly = true;
+        style &= ~WS_CHILD;
+    } else if (style & WS_CHILD) {
+        if (parentHandle == nullptr) {
+            SetLastError(ERROR_TLW_WITH_WSCHILD);
+            return nullptr;
+        }
+        parent = findWindow(parentHandle);
+        if (parent == nullptr)
+            return nullptr;
+        if (parent->messageOnly && parent != s.messageRoot)
+            messageOnly = true;
+    } else {
+        parent = s.desktop;
+        if (parentHandle != nullptr) {
+            Window* ownerWindow = findWindow(parentHandle);
+            if (ownerWindow == nullptr)
+                return nullptr;
+            owner = topLevelOf(ownerWindow);
+        }
+    }
+    const bool topLevel = !(style & WS_CHILD);
+    if (topLevel && !(style & WS_POPUP)) {
+        // Overlapped windows always have a caption and clip their siblings.
+        style |= WS_CAPTION | WS_CLIPSIBLINGS;
+        exStyle |= WS_EX_WINDOWEDGE;
+    }
+
+    if (topLevel && !(style & WS_POPUP) && !messageOnly) {
+        if (x == CW_USEDEFAULT) {
+            POINT place = defaultTopLevelPosition();
+            x = place.x;
+            y = place.y;
+        }
+        if (width == CW_USEDEFAULT) {
+            RECT work = workAreaRect();
+            width = (work.right - work.left) * 3 / 4;
+            height = (work.bottom - work.top) * 3 / 4;
+        }
+    } else {
+        if (x == CW_USEDEFAULT)
+            x = y = 0;
+        if (width == CW_USEDEFAULT)
+            width = height = 0;
+    }
+    if (width < 0)
+        width = 0;
+    if (height < 0)
+        height = 0;
+
+    auto window = new Window;
+    window->handle = reinterpret_cast<HWND>(s.windows.add(window));
+    window->windowClass = windowClass;
+    ++windowClass->windowCount;
+    window->procedure = windowClass->procedure;
+    window->instance = instance;
+    window->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE); // ShowWindow or placeHidden sets them
+    window->exStyle = exStyle;
+    window->owner = owner;
+    window->messageOnly = messageOnly;
+    window->uiState = initialUiState(parent);
+    if (style & WS_CHILD)
+        window->id = reinterpret_cast<UINT_PTR>(menu);
+    else
+        window->menu = menu;
+    window->extraBytes.assign(static_cast<std::size_t>(windowClass->windowExtra), 0);
+    window->windowRect = placedRect(x, y, width, height);
+    window->clientRect = offsetBy(window->windowRect, -window->windowRect.left, -window->windowRect.top);
+    linkChild(parent, window, topLevel);
+    HWND handle = window->handle;
+
+    if (hasHostWindow(window)) {
+        if (Host* host = currentHost()) {
+            host->createWindow(handle, hostKindOf(window), window->windowRect);
+            // Until WM_SETICON gives it icons of its own, a window shows its class's.
+            if (hostKindOf(window) == HostWindowKind::topLevel)
+                host->setIcons(handle, windowClass->icon, windowClass->iconSmall);
+        }
+        createSurface(window);
+    }
+
+    CREATESTRUCTW create{parameter, instance, menu, parentHandle, height, width, y, x,
+                         static_cast<LONG>(style), windowName, className, exStyle};
+    if (topLevel && !messageOnly) {
+        MINMAXINFO limits{};
+        RECT screen = screenRect();
+        limits.ptMaxSize = POINT{screen.right - screen.left, screen.bottom - screen.top};
+        limits.ptMaxTrackSize = limits.ptMaxSize;
+        sendMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        if (lookupWindow(handle) == nullptr)
+            return nullptr;
+    }
+
+    if (!sendMessage(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
+        window = lookupWindow(handle);
+        if (window != nullptr) {
+            window->destroying = true;
+            sendMessage(handle, WM_NCDESTROY, 0, 0);
+            if ((window = lookupWindow(handle)) != nullptr)
+                finishWindow(window);
+        }
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    window = lookupWindow(handle);
+    if (window == nullptr)
+        return nullptr;
+
+    RECT client = window->windowRect;
+    sendMessage(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
+    if ((window = lookupWindow(handle)) == nullptr)
+        return nullptr;
+    client = clampRect(client);
+    if (client.right < client.left)
+        client.right = client.left;
+    if (client.bottom < client.top)
+        client.bottom = client.top;
+    window->clientRect = clampRect(offsetBy(client, -window->windowRect.left, -window->windowRect.top));
+
+    if (sendMessage(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        if (lookupWindow(handle) != nullptr)
+            DestroyWindow(handle);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if ((window = lookupWindow(handle)) == nullptr)
+        return nullptr;
+
+    sendMessage(handle, WM_SIZE, sizeType(window), MAKELPARAM(static_cast<WORD>(clientWidth(window)),
+                                                              static_cast<WORD>(clientHeight(window))));
+    if ((window = lookupWindow(handle)) == nullptr)
+        return nullptr;
+    POINT clientOrigin{window->windowRect.left + window->clientRect.left,
+                       window->windowRect.top + window->clientRect.top};
+    sendMessage(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(clientOrigin.x), static_cast<WORD>(clientOrigin.y)));
+    if ((window = lookupWindow(handle)) == nullptr)
+        return nullptr;
+
+    window->announced = true;
+    if (style & WS_CHILD) {
+        sendParentNotify(window, static_cast<WORD>(WM_CREATE));
+        if ((window = lookupWindow(handle)) == nullptr)
+            return nullptr;
+    }
+    if (!(style & WS_VISIBLE) && (style & (WS_MINIMIZE | WS_MAXIMIZE)) && isTopLevel(window) && !messageOnly) {
+        placeWindow(window, (style & WS_MINIMIZE) ? Placement::minimized : Placement::maximized, false);
+        if (lookupWindow(handle) == nullptr)
+            return nullptr;
+    }
+    if (style & WS_VISIBLE) {
+        int command = SW_SHOW;
+        if (style & WS_MAXIMIZE)
+            command = SW_SHOWMAXIMIZED;
+        else if (style & WS_MINIMIZE)
+            command = SW_SHOWMINIMIZED;
+        if (exStyle & WS_EX_NOACTIVATE)
+            command = SW_SHOWNA;
+        ShowWindow(handle, command);
+        if (lookupWindow(handle) == nullptr)
+            return nullptr;
+    }
+    return handle;
+}
+
+bool destroyWindow(Window* window)
+{
+    State& s = state();
+    if (window == s.desktop || window == s.messageRoot || window->destroying)
+        return false;
+    HWND handle = window->handle;
+    window->destroying = true;
+
+    // Owned windows go first, entirely.
+    std::vector<HWND> owned;
+    for (Window* top = s.desktop->firstChild; top != nullptr; top = top->next)
+        if (top->owner == window)
+            owned.push_back(top->handle);
+    for (HWND ownedHandle : owned)
+        if (Window* ownedWindow = lookupWindow(ownedHandle))
+            destroyWindow(ownedWindow);
+    if ((window = lookupWindow(handle)) == nullptr)
+        return true;
+
+    if (window->style & WS_VISIBLE) {
+        setWindowPosition(window, nullptr, 0, 0, 0, 0,
+                          SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, false);
+        if ((window = lookupWindow(handle)) == nullptr)
+            return true;
+    }
+    onWindowDestroying(window);
+    if ((window = lookupWindow(handle)) == nullptr)
+        return true;
+
+    if ((window->style & WS_CHILD) && window->announced) {
+        sendParentNotify(window, static_cast<WORD>(WM_DESTROY));
+        if ((window = lookupWindow(handle)) == nullptr)
+            return true;
+    }
+
+    std::vector<HWND> preorder;
+    collectPreorder(window, preorder);
+    for (HWND member : preorder)
+        if (Window* w = lookupWindow(member))
+            w->destroying = true;
+    for (HWND member : preorder)
+        if (lookupWindow(member) != nullptr)
+            sendMessage(member, WM_DESTROY, 0, 0);
+
+    if ((window = lookupWindow(handle)) == nullptr)
+        return true;
+    std::vector<HWND> postorder;
+    collectPostorder(window, postorder);
+    for (HWND member : postorder) {
+        if (lookupWindow(member) == nullptr)
+            continue;
+        sendMessage(member, WM_NCDESTROY, 0, 0);
+        if (Window* w = lookupWindow(member)) {
+            // The menu still attached now goes with the window (SetMenu(NULL) before keeps it).
+            HMENU menu = (w->style & WS_CHILD) ? nullptr : w->menu;
+            w->menu = nullptr;
+            finishWindow(w);
+            if (menu != nullptr && menuServices().destroyMenu != nullptr)
+                menuServices().destroyMenu(menu);
+        }
+    }
+    return true;
+}
+
+} // namespace platform::core
+
+namespace platform {
+
+void resetWindowingState()
+{
+    using namespace core;
+    if (!onUiThread())
+        return;
+    {
+        ApiScope scope;
+        State& s = state();
+        for (Window* root : {s.desktop, s.messageRoot}) {
+            while (root->firstChild != nullptr) {
+                Window* first = root->firstChild;
+                if (first->destroying) {
+                    // Destruction already under way higher up the stack: unlink is its job.
+                    break;
+                }
+                destroyWindow(first);
+            }
+        }
+        for (Window* root : {s.desktop, s.messageRoot})
+            removeFromPaintList(root);
+        if (Host* host = currentHost())
+            host->setCapture(nullptr);
+        static_cast<SessionState&>(s) = SessionState{};
+    }
+}
+
+} // namespace platform
+
+using namespace platform;
+using namespace platform::core;
+
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter)
+{
+    if (!onUiThread())
+        return nullptr;
+    ApiScope scope;
+    return createWindow(exStyle, className, windowName, style, x, y, width, height, parent, menu, instance,
+                        parameter);
+}
+
+BOOL DestroyWindow(HWND handle)
+{
+    if (!onUiThread())
+        return FALSE;
+    ApiScope scope;
+    Window* window = findWindow(handle);
+    if (window == nullptr)
+        return FALSE;
+    if (!destroyWindow(window)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return TRUE;
+}
