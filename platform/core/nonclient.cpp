@@ -18,6 +18,7 @@
 #include "win_system.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace platform::core {
 
@@ -227,9 +228,15 @@ void drawScrollBar(HDC dc, Window* window, int bar)
     }
 }
 
+bool positionReachable(const ScrollBar& sb)
+{
+    return sb.minimum <= sb.maximum && sb.position >= firstReachable(sb) && sb.position <= lastReachable(sb);
+}
+
 void clampPosition(ScrollBar& sb)
 {
     sb.position = std::clamp(sb.position, firstReachable(sb), lastReachable(sb));
+    assert(positionReachable(sb));
 }
 
 void stopTracking()
@@ -387,10 +394,14 @@ RECT calculateClient(const Window* window, const RECT& windowRectInParent)
         client.right = saturatedDifference(client.right, GetSystemMetrics(SM_CXVSCROLL));
     if (window->style & WS_HSCROLL)
         client.bottom = saturatedDifference(client.bottom, GetSystemMetrics(SM_CYHSCROLL));
-    if (client.right < client.left)
-        client.right = client.left;
-    if (client.bottom < client.top)
-        client.bottom = client.top;
+    // Borders wider than the window leave an empty client at the window's far edge.
+    client.left = std::min(client.left, windowRectInParent.right);
+    client.top = std::min(client.top, windowRectInParent.bottom);
+    client.right = std::max(client.right, client.left);
+    client.bottom = std::max(client.bottom, client.top);
+    assert(emptyRect(windowRectInParent) ||
+           (client.left >= windowRectInParent.left && client.top >= windowRectInParent.top &&
+            client.right <= windowRectInParent.right && client.bottom <= windowRectInParent.bottom));
     return client;
 }
 

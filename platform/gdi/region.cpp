@@ -3,6 +3,7 @@
 #include "gdi/region.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace platform::gdi {
 
@@ -75,6 +76,7 @@ void Region::intersect(const RECT& rect)
             result.push_back(common);
     }
     rects.swap(result);
+    assert(wellFormed());
 }
 
 void Region::intersect(const Region& other)
@@ -87,6 +89,7 @@ void Region::intersect(const Region& other)
                 result.push_back(common);
         }
     rects.swap(result);
+    assert(wellFormed());
 }
 
 void Region::subtract(const RECT& rect)
@@ -97,6 +100,7 @@ void Region::subtract(const RECT& rect)
     for (const RECT& own : rects)
         appendDifference(own, rect, result);
     rects.swap(result);
+    assert(wellFormed());
 }
 
 void Region::subtract(const Region& other)
@@ -113,6 +117,7 @@ void Region::unite(const RECT& rect)
     for (const RECT& own : rects)
         added.subtract(own);
     rects.insert(rects.end(), added.rects.begin(), added.rects.end());
+    assert(wellFormed());
 }
 
 void Region::unite(const Region& other)
@@ -121,10 +126,30 @@ void Region::unite(const Region& other)
         unite(rect);
 }
 
+// Offsets saturate at the range of int, which keeps the rectangles apart but may squeeze
+// one to nothing at the edge: those are dropped.
 void Region::offset(int dx, int dy)
 {
     for (RECT& rect : rects)
         rect = offsetRect(rect, dx, dy);
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [](const RECT& rect) { return isEmptyRect(rect); }),
+                rects.end());
+    assert(wellFormed());
+}
+
+bool Region::wellFormed() const
+{
+    // The pairwise check is quadratic: it runs on regions small enough to afford it.
+    constexpr std::size_t pairwiseLimit = 64;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        if (isEmptyRect(rects[i]))
+            return false;
+        if (rects.size() <= pairwiseLimit)
+            for (std::size_t j = i + 1; j < rects.size(); ++j)
+                if (!isEmptyRect(intersection(rects[i], rects[j])))
+                    return false;
+    }
+    return true;
 }
 
 bool Region::sameArea(const Region& other) const

@@ -62,6 +62,7 @@ public:
     bool sameArea(const Region& other) const;
 
 private:
+    bool wellFormed() const; // the invariant above, asserted after every change
     std::vector<RECT> rects;
 };
 
