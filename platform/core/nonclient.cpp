@@ -228,7 +228,7 @@ void drawScrollBar(HDC dc, Window* window, int bar)
     }
 }
 
-bool positionReachable(const ScrollBar& sb)
+[[maybe_unused]] bool positionReachable(const ScrollBar& sb)
 {
     return sb.minimum <= sb.maximum && sb.position >= firstReachable(sb) && sb.position <= lastReachable(sb);
 }
