@@ -3,11 +3,13 @@
 // is made, EndDialog, modeless dialogs, WM_QUIT, and accelerator keys inside a dialog.
 #include "dialog_test_support.h"
 
+#include "core/host.h"
 #include "resource_ids.h"
 #include "dialogs/dialogs_internal.h"
 #include "resource_script_ui.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace dialogtest {
 namespace {
@@ -406,6 +408,101 @@ TEST_F(DialogManager, ATemplateCutShortIsRefusedFromTheResourcesWithoutReadingPa
                                                               dialogProcedure, 0, false);
     EXPECT_EQ(dialog, nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+
+// Each way a dialog's procedure hears WM_COMMAND, with the procedure destroying the
+// control that sent it, or the whole dialog, inside it.
+struct CommandPath {
+    const char* name;
+    std::function<void(platform::headless::HeadlessHost&, HWND box)> act;
+    int id; // the command's id
+};
+
+class DialogDestroyedInCommand : public DialogManager,
+                                 public ::testing::WithParamInterface<std::tuple<CommandPath, bool>> {};
+
+TEST_P(DialogDestroyedInCommand, SurvivesItsProcedureDestroyingTheSenderOrTheDialog)
+{
+    const auto& [path, wholeDialog] = GetParam();
+    HWND owner = createOwner();
+    int seen = 0;
+    onDialog = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<INT_PTR> {
+        if (message == WM_INITDIALOG)
+            box = dialog;
+        if (message == WM_COMMAND && LOWORD(wParam) == path.id && seen == 0) {
+            ++seen;
+            if (wholeDialog)
+                DestroyWindow(dialog);
+            else if (lParam != 0)
+                DestroyWindow(reinterpret_cast<HWND>(lParam));
+            else
+                DestroyWindow(GetDlgItem(dialog, path.id));
+            return TRUE;
+        }
+        return endOnCommands(dialog, message, wParam);
+    };
+    std::vector<platform::DialogControlScript> controls{
+        {platform::dialogButtonAtom, IDOK, 10, 40, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+         u"&OK"},
+        {platform::dialogButtonAtom, IDCANCEL, 70, 40, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP, u"Cancel"},
+        {platform::dialogButtonAtom, secondId, 10, 60, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP, u"&Second"}};
+    std::vector<BYTE> bytes = platform::compileDialogTemplate(platform::DialogScript{
+        DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 140, 80, u"Paths", 0, nullptr, controls});
+    step([&] { path.act(host, box); });
+    step([&] {
+        if (IsWindow(box))
+            EndDialog(box, 77);
+    });
+    INT_PTR result = runIndirect(bytes, owner);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(result, wholeDialog ? 0 : 77);
+    EXPECT_FALSE(IsWindow(box));
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DialogDestroyedInCommand,
+    ::testing::Combine(
+        ::testing::Values(
+            CommandPath{"Enter", [](auto& host, HWND) { host.pressKey(VK_RETURN); }, IDOK},
+            CommandPath{"Escape", [](auto& host, HWND) { host.pressKey(VK_ESCAPE); }, IDCANCEL},
+            CommandPath{"CloseBox", [](auto&, HWND box) { platform::HostEvents::closeRequested(box); }, IDCANCEL},
+            CommandPath{"Mnemonic", [](auto& host, HWND) { host.pressKey('S', platform::modifierAlt); }, secondId},
+            CommandPath{"Click",
+                        [](auto& host, HWND box) { host.click(GetDlgItem(box, secondId), POINT{10, 10}); }, secondId},
+            CommandPath{"Space", [](auto& host, HWND) { host.pressKey(VK_SPACE); }, IDOK}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Dialog" : "Sender");
+    });
+
+TEST_F(DialogManager, ANotificationFromAControlReachesTheProcedureWhichMayDestroyTheControl)
+{
+    HWND owner = createOwner();
+    int seen = 0;
+    onDialog = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<INT_PTR> {
+        if (message == WM_NOTIFY) {
+            ++seen;
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            DestroyWindow(header->hwndFrom);
+            SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 5);
+            return TRUE;
+        }
+        return endOnCommands(dialog, message, wParam);
+    };
+    LRESULT answer = 0;
+    step([&] {
+        HWND sender = GetDlgItem(box, secondId);
+        NMHDR header{sender, static_cast<UINT_PTR>(secondId), 100};
+        answer = SendMessageW(box, WM_NOTIFY, secondId, reinterpret_cast<LPARAM>(&header));
+        EXPECT_FALSE(IsWindow(sender));
+        host.pressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(runIndirect(twoButtons(), owner), IDCANCEL);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(answer, 5);
 }
 
 } // namespace
