@@ -11,3 +11,4 @@
 #include "win_system.h"
 #include "win_resources.h"
 #include "win_menus.h"
+#include "win_dialogs.h"
