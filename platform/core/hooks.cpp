@@ -1,5 +1,5 @@
 // The UI thread's hooks: SetWindowsHookExW, UnhookWindowsHookEx, CallNextHookEx and
-// CallMsgFilterW, for WH_MSGFILTER and WH_GETMESSAGE.
+// CallMsgFilterW, for WH_MSGFILTER, WH_GETMESSAGE and WH_CBT's window creation.
 // What must hold: a chain is walked by id, never by position, so a hook procedure that
 // unhooks itself or any other hook while it runs leaves the walk well defined; an
 // HHOOK is only ever compared with live ids, never followed.
@@ -47,7 +47,7 @@ LRESULT callFrom(int type, std::uint64_t below, int code, WPARAM wParam, LPARAM 
     return behindBarrier("hook procedure", 0, [&] { return procedure(code, wParam, lParam); });
 }
 
-bool knownType(int type) { return type == WH_MSGFILTER || type == WH_GETMESSAGE; }
+bool knownType(int type) { return type == WH_MSGFILTER || type == WH_GETMESSAGE || type == WH_CBT; }
 
 } // namespace
 

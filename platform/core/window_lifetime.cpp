@@ -176,6 +176,16 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
 
     CREATESTRUCTW create{parameter, instance, menu, parentHandle, height, width, y, x,
                          static_cast<LONG>(style), windowName, className, exStyle};
+    // A WH_CBT hook may refuse the window before any message reaches it.
+    CBT_CREATEWNDW creating{&create, HWND_TOP};
+    if (callHooks(WH_CBT, HCBT_CREATEWND, reinterpret_cast<WPARAM>(handle), reinterpret_cast<LPARAM>(&creating)) != 0) {
+        if ((window = lookupWindow(handle)) != nullptr) {
+            window->destroying = true;
+            finishWindow(window);
+        }
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     if (topLevel && !messageOnly) {
         MINMAXINFO limits{};
         RECT screen = screenRect();

@@ -1054,13 +1054,21 @@ BOOL MessageBeep(UINT type);
 // removes a message; wParam PM_REMOVE, lParam the MSG, which the hook may change).
 // The hook installed last is called first; CallNextHookEx passes on to the next one.
 // A hook procedure may unhook itself or another hook while it runs.
+// WH_CBT is called with HCBT_CREATEWND as a window is about to be created (before any
+// message reaches it); a non-zero answer destroys it and CreateWindowExW returns null.
 // Narrower: a thread id of 0 installs a hook of the UI thread, not a global one; hooks
-// are not called for PeekMessageW with PM_NOREMOVE.
+// are not called for PeekMessageW with PM_NOREMOVE; WH_CBT knows HCBT_CREATEWND only.
 QB_DECLARE_HANDLE(HHOOK);
 using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
 constexpr int WH_MSGFILTER = -1;
 constexpr int WH_GETMESSAGE = 3;
+constexpr int WH_CBT = 5;
 constexpr int HC_ACTION = 0;
+constexpr int HCBT_CREATEWND = 3;
+struct CBT_CREATEWNDW {
+    CREATESTRUCTW* lpcs;
+    HWND hwndInsertAfter;
+};
 constexpr int MSGF_DIALOGBOX = 0;
 constexpr int MSGF_MESSAGEBOX = 1;
 constexpr int MSGF_MENU = 2;

@@ -163,5 +163,39 @@ TEST_F(Hooks, CallsFailAsWin32Does)
     EXPECT_EQ(CallNextHookEx(nullptr, HC_ACTION, 0, 0), 0) << "outside any hook, with no hook named";
 }
 
+// A creation hook sees each window before any message reaches it, and refusing one
+// makes CreateWindowExW fail cleanly: nothing received, nothing left in the tree.
+TEST_F(Hooks, ACreationHookSeesEachNewWindowFirstAndMayRefuseIt)
+{
+    HWND top = createTop(u"top", RECT{0, 0, 300, 200});
+    recorder.clear();
+    std::vector<std::u16string> seen;
+    hooks.behaviour = [&](const std::string&, int code, WPARAM, LPARAM lParam) -> LRESULT {
+        EXPECT_EQ(code, HCBT_CREATEWND);
+        const CREATESTRUCTW* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam)->lpcs;
+        seen.emplace_back(create->lpszName != nullptr ? create->lpszName : u"");
+        return seen.back() == u"refused" ? 1 : 0;
+    };
+    install(WH_CBT, 'A', &namedHook<'A'>);
+    HWND allowed = createChild(top, u"allowed", 1, RECT{0, 0, 10, 10});
+    EXPECT_NE(allowed, nullptr);
+    SetLastError(0);
+    EXPECT_EQ(CreateWindowExW(0, recordingClass, u"refused", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, top,
+                              reinterpret_cast<HMENU>(2), nullptr, nullptr),
+              nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(CreateWindowExW(0, recordingClass, u"refused", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                              nullptr, nullptr),
+              nullptr)
+        << "a top-level window too";
+    EXPECT_EQ(seen, (std::vector<std::u16string>{u"allowed", u"refused", u"refused"}));
+    EXPECT_EQ(GetDlgItem(top, 2), nullptr) << "nothing left in the tree";
+    EXPECT_EQ(GetWindow(allowed, GW_HWNDNEXT), nullptr);
+    for (const Entry& entry : recorder.all())
+        EXPECT_TRUE(entry.window == "allowed" || entry.window == "top")
+            << "a refused window got " << messageName(entry.message);
+    host.runUntilIdle();
+}
+
 } // namespace
 } // namespace coretest
