@@ -317,6 +317,12 @@ bool setWindowPosition(Window* window, HWND insertAfter, int x, int y, int width
                        bool fromHost);
 void recalculateFrame(Window* window); // SWP_FRAMECHANGED
 
+// --- the two bands of top-level windows (top_level_order.cpp) ---
+// The window a top-level window goes just below to stand at the top of its band: null
+// for a WS_EX_TOPMOST window (the very top), else the last window of the topmost band.
+Window* topOfBand(const Window* window);
+void setTopmost(Window* window, bool on); // HWND_TOPMOST / HWND_NOTOPMOST
+
 // --- minimised, maximised, normal (show_window.cpp) ---
 enum class Placement { normal, minimized, maximized };
 Placement placementOf(const Window* window);

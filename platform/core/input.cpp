@@ -484,20 +484,8 @@ void activateWindow(Window* top, WORD how, bool fromHost)
         setFocusTo(nullptr);
         return;
     }
-    if (s.desktop->firstChild != top && top->parent == s.desktop) {
-        // Raise it among the top-level windows.
-        Window* parent = top->parent;
-        if (top->previous != nullptr)
-            top->previous->next = top->next;
-        if (top->next != nullptr)
-            top->next->previous = top->previous;
-        else
-            parent->lastChild = top->previous;
-        top->previous = nullptr;
-        top->next = parent->firstChild;
-        parent->firstChild->previous = top;
-        parent->firstChild = top;
-    }
+    if (top->parent == s.desktop && top->previous != topOfBand(top))
+        placeBelow(top, topOfBand(top)); // raised to the top of its band
     if (!fromHost)
         if (Host* host = currentHost())
             host->activateWindow(newHandle);

@@ -162,6 +162,8 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
     window->windowRect = placedRect(x, y, width, height);
     window->clientRect = offsetBy(window->windowRect, -window->windowRect.left, -window->windowRect.top);
     linkChild(parent, window, topLevel);
+    if (topLevel)
+        placeBelow(window, topOfBand(window)); // the top of its band
     HWND handle = window->handle;
 
     if (hasHostWindow(window)) {

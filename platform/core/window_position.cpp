@@ -104,7 +104,9 @@ bool setWindowPosition(Window* window, HWND insertAfter, int x, int y, int width
         HWND after = position.hwndInsertAfter;
         bool place = true;
         if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
-            above = nullptr;
+            if (isTopLevel(window) && after != HWND_TOP)
+                setTopmost(window, after == HWND_TOPMOST);
+            above = isTopLevel(window) ? topOfBand(window) : nullptr;
         } else if (after == HWND_BOTTOM) {
             above = window->parent->lastChild == window ? window->previous : window->parent->lastChild;
         } else {

@@ -16,7 +16,7 @@
 // - ScrollWindowEx does not copy bits: it invalidates the scrolled area.
 // - TrackMouseEvent offers TME_LEAVE only (no WM_MOUSEHOVER); DragDetect looks only at input
 //   already queued; the caret's state is kept but the core does not draw it.
-// - WS_EX_TOPMOST is ignored, and GetMessageW's window filter also takes the window's children.
+// - GetMessageW's window filter also takes the window's children.
 // - Mouse moves waiting in the queue are merged only while no button is held.
 // - Window coordinates and sizes are held to +-2^29 (536870912): larger arguments are clamped;
 //   OffsetRect, InflateRect and coordinate mapping saturate at the range of int.

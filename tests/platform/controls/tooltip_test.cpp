@@ -124,6 +124,23 @@ TEST_F(TooltipTest, TipNeverTakesActivationOrTheFocus)
     EXPECT_EQ(host.activatedWindow(), hostActiveBefore);
 }
 
+TEST_F(TooltipTest, TipStaysInFrontWhenItsFrameIsActivatedAgain)
+{
+    TestParent other(100, 100);
+    SetWindowPos(other.window(), nullptr, 900, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowLongW(tip, GWL_STYLE, GetWindowLongW(tip, GWL_STYLE) | TTS_ALWAYSTIP);
+    pointAt(POINT{50, 40});
+    wait(500);
+    ASSERT_TRUE(showing());
+    EXPECT_TRUE(GetWindowLongW(tip, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    SetActiveWindow(other.window());
+    SetActiveWindow(parent.window());
+    host.runUntilIdle();
+    EXPECT_EQ(GetTopWindow(nullptr), tip);
+    const RECT rect = tipRect();
+    EXPECT_EQ(WindowFromPoint(POINT{rect.left + 3, rect.top + 3}), parent.window()); // the tip lets the pointer through
+}
+
 TEST_F(TooltipTest, TipHidesAfterTheAutopopDelayAndStaysHiddenOnThatTool)
 {
     pointAt(POINT{50, 40});
