@@ -410,7 +410,7 @@ bool CommandBar::processWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM 
 {
     if (mapId != 0)
         return false;
-    HWND parent = GetParent(window);
+    HWND parent = hookedParent;
     switch (message) {
     case WM_CREATE:
         result = defaultWindowProcedure(message, wParam, lParam);

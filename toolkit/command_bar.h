@@ -63,6 +63,8 @@ private:
     void hookParent();
     void unhookParent();
 
+    // The window the bar was made for: it gets the popups' messages and its keyboard
+    // menu requests come here, even after a rebar has adopted the bar.
     HWND hookedParent = nullptr;
     WNDPROC parentOriginal = nullptr;
     int trackedButton = -1;

@@ -45,7 +45,7 @@ bool readToolbarLayout(UINT resourceId, ToolbarLayout& layout)
 
 // Puts the part of the command's string after its first line feed into the request's
 // 80-unit text (79 and the terminator), and asks the tooltip to keep it when found. The
-// narrow form carries the text one byte per unit.
+// narrow form is one byte per unit (Latin-1; '?' above U+00FF), as the tooltip reads it.
 template <class Request>
 void answerToolTip(Request& request)
 {

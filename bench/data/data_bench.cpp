@@ -8,6 +8,7 @@
 #include "data/database_connection.h"
 #include "data/row_cache.h"
 #include "data/table_query.h"
+#include "bench_databases.h"
 
 #include <sqlite3.h>
 
@@ -34,88 +35,6 @@ constexpr char tableName[] = "items";
 constexpr std::int32_t hintFirst = 0;
 constexpr std::int32_t hintLast = 20;
 
-[[noreturn]] void fail(const std::string& what)
-{
-    std::fprintf(stderr, "data_bench: %s\n", what.c_str());
-    std::exit(2);
-}
-
-// ---- databases ----------------------------------------------------------------------
-
-fs::path defaultCacheFolder()
-{
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache)
-        return fs::path(cache) / "quorbelix-bench";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".cache" / "quorbelix-bench";
-    return fs::temp_directory_path() / "quorbelix-bench";
-}
-
-struct Random {
-    std::uint64_t state;
-    std::uint64_t next()
-    {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    }
-    std::string letters(std::size_t count)
-    {
-        std::string text(count, 'a');
-        for (char& letter : text)
-            letter = static_cast<char>('a' + next() % 26);
-        return text;
-    }
-};
-
-void check(int code, sqlite3* database, const char* what)
-{
-    if (code != SQLITE_OK && code != SQLITE_DONE)
-        fail(std::string(what) + ": " + sqlite3_errmsg(database));
-}
-
-// items(id INTEGER PRIMARY KEY, name 8-20 letters, price REAL, note 40 letters), built
-// in one transaction through one prepared insert, then renamed into place so that an
-// interrupted build is never taken for a finished one.
-fs::path ensureDatabase(const fs::path& folder, std::int64_t rows)
-{
-    const fs::path file = folder / ("items-v1-" + std::to_string(rows) + ".db");
-    if (fs::exists(file))
-        return file;
-    fs::create_directories(folder);
-    const fs::path partial = file.string() + ".partial";
-    fs::remove(partial);
-    std::fprintf(stderr, "building %s ...\n", file.c_str());
-    sqlite3* database = nullptr;
-    check(sqlite3_open(partial.c_str(), &database), database, "open");
-    check(sqlite3_exec(database,
-                       "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-                       "CREATE TABLE items(id INTEGER PRIMARY KEY, name TEXT, price REAL, note TEXT);"
-                       "BEGIN;",
-                       nullptr, nullptr, nullptr),
-          database, "create");
-    sqlite3_stmt* insert = nullptr;
-    check(sqlite3_prepare_v2(database, "INSERT INTO items VALUES (?, ?, ?, ?)", -1, &insert, nullptr), database,
-          "prepare");
-    Random random{0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(rows)};
-    for (std::int64_t id = 0; id < rows; ++id) {
-        const std::string name = random.letters(8 + random.next() % 13);
-        const std::string note = random.letters(40);
-        sqlite3_bind_int64(insert, 1, id);
-        sqlite3_bind_text(insert, 2, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 3, static_cast<double>(random.next() % 1000000) / 100.0);
-        sqlite3_bind_text(insert, 4, note.c_str(), static_cast<int>(note.size()), SQLITE_TRANSIENT);
-        check(sqlite3_step(insert), database, "insert");
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    check(sqlite3_exec(database, "COMMIT;", nullptr, nullptr, nullptr), database, "commit");
-    sqlite3_close(database);
-    fs::rename(partial, file);
-    return file;
-}
-
 // ---- the two sides ------------------------------------------------------------------
 
 std::u16string widen(const std::string& path)
@@ -123,7 +42,7 @@ std::u16string widen(const std::string& path)
     // Cache paths are taken as ASCII/UTF-8 bytes; widen byte by byte only when ASCII.
     for (const char byte : path)
         if (static_cast<unsigned char>(byte) > 127)
-            fail("the cache path must be ASCII: " + path);
+            bench::fail("the cache path must be ASCII: " + path);
     return std::u16string(path.begin(), path.end());
 }
 
@@ -145,11 +64,11 @@ struct OurPage {
         database.openFile(widen(path).c_str());
         const std::vector<std::string> tables = database.listTables();
         if (std::find(tables.begin(), tables.end(), tableName) == tables.end())
-            fail("no table items in " + path);
+            bench::fail("no table items in " + path);
         cache = std::make_unique<RowCache>(database.handle(), tableName, "*", "", "");
         const std::vector<std::string> headings = cache->columnNames();
         if (headings.size() != 4)
-            fail("unexpected columns in " + path);
+            bench::fail("unexpected columns in " + path);
         rows = cache->countRows();
         cache->cacheHint(hintFirst, hintLast);
     }
@@ -179,7 +98,7 @@ struct BarePage {
                 headings.emplace_back(sqlite3_column_name(statement, column));
         sqlite3_finalize(statement);
         if (tables.empty() || headings.size() != 4)
-            fail("unexpected catalogue in " + path);
+            bench::fail("unexpected catalogue in " + path);
         rows = count();
         count(); // the row cache counts again on its first load
         fetch(pageSql(hintFirst, std::min(hintLast, rows - 1), ""));
@@ -309,16 +228,6 @@ std::pair<double, double> measure(const std::string& path, const Operation& oper
 
 // ---- peak memory --------------------------------------------------------------------
 
-long residentPeakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return -1;
-}
-
 // In the child: every operation once on one side, then the peak.
 int runChild(const std::string& path, const std::string& side)
 {
@@ -328,7 +237,7 @@ int runChild(const std::string& path, const std::string& side)
         else
             runOnce<BarePage>(path, operation.bare, operation.timesOpening);
     }
-    std::printf("%ld\n", residentPeakKiB());
+    std::printf("%ld\n", bench::residentPeakKiB());
     return 0;
 }
 
@@ -336,10 +245,10 @@ long peakMemoryKiB(const std::string& path, const char* side)
 {
     int output[2];
     if (pipe(output) != 0)
-        fail("pipe");
+        bench::fail("pipe");
     const pid_t child = fork();
     if (child < 0)
-        fail("fork");
+        bench::fail("fork");
     if (child == 0) {
         dup2(output[1], STDOUT_FILENO);
         close(output[0]);
@@ -357,7 +266,7 @@ long peakMemoryKiB(const std::string& path, const char* side)
     int status = 0;
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        fail("memory child failed for " + path);
+        bench::fail("memory child failed for " + path);
     return std::strtol(text.c_str(), nullptr, 10);
 }
 
@@ -377,7 +286,7 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
         return runChild(argv[2], argv[3]);
 
-    fs::path folder = defaultCacheFolder();
+    fs::path folder = bench::defaultCacheFolder();
     int runs = 5;
     std::vector<std::int64_t> sizes = {100000, 1000000, 10000000};
     for (int i = 1; i < argc; ++i) {
@@ -406,14 +315,14 @@ int main(int argc, char** argv)
 
     const TableQuery sorted{tableName, "*", "", "name", false};
     if (sorted.pageText(hintFirst, hintLast) != pageSql(hintFirst, hintLast, " ORDER BY \"name\" DESC "))
-        fail("the bare calls no longer run the row cache's SQL text");
+        bench::fail("the bare calls no longer run the row cache's SQL text");
 
     std::printf("SQLite %s, cache %s, median of at least %d runs (ms)\n\n", sqlite3_libversion(), folder.c_str(),
                 runs);
     std::vector<std::pair<std::int64_t, long>> peaks;
     double worstRatio = 0;
     for (const std::int64_t size : sizes) {
-        const std::string path = fs::absolute(ensureDatabase(folder, size)).string();
+        const std::string path = fs::absolute(bench::ensureItemsDatabase(folder, size)).string();
         std::printf("%-" PRId64 " rows, %.0f MiB file\n", size, static_cast<double>(fs::file_size(path)) / 1048576.0);
         std::printf("  %-40s %12s %12s %7s\n", "operation", "row cache", "bare SQLite", "ratio");
         for (const Operation& operation : operations()) {

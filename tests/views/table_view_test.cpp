@@ -6,7 +6,11 @@
 #include "data/database_connection.h"
 #include "views_fixture.h"
 
+#include <sqlite3.h>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -191,4 +195,51 @@ TEST_F(TableViewTest, TheHeaderImagesAreDestroyedWithTheWindow)
     DestroyWindow(view.window);
     EXPECT_EQ(view.headerImages, nullptr);
     EXPECT_EQ(ImageList_GetImageCount(images), 0) << "a destroyed list answers nothing";
+}
+
+namespace {
+
+// What the pointer showed while each statement of a connection ran.
+struct CursorDuringQueries {
+    platform::headless::HeadlessHost* host = nullptr;
+    std::vector<std::pair<std::string, LPCWSTR>> seen;
+
+    static int onStatement(unsigned, void* context, void* statement, void*)
+    {
+        auto* self = static_cast<CursorDuringQueries*>(context);
+        self->seen.emplace_back(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)), self->host->cursorShape());
+        return 0;
+    }
+    bool waitShownFor(const std::string& start) const
+    {
+        bool found = false;
+        for (const auto& [sql, shape] : seen)
+            if (sql.rfind(start, 0) == 0) {
+                found = true;
+                if (shape != IDC_WAIT)
+                    return false;
+            }
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(TableViewTest, TheWaitCursorShowsWhileAPageCountsAndWhileASortReloads)
+{
+    std::string path = scratch.database("page.db", lettersTable);
+    ASSERT_TRUE(connection.openFile(widen(path).c_str()));
+    CursorDuringQueries cursors{host.get(), {}};
+    sqlite3_trace_v2(connection.handle().get(), SQLITE_TRACE_STMT, &CursorDuringQueries::onStatement, &cursors);
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    page = std::make_unique<TableView>(connection.handle(), "t", "*", "", "");
+    ASSERT_NE(page->create(frame.window, RECT{0, 0, 600, 400}, u"page", TableView::pageStyle | WS_VISIBLE), nullptr);
+    host->runUntilIdle();
+    EXPECT_TRUE(cursors.waitShownFor("SELECT COUNT(*)")) << "the counts of a new page";
+    EXPECT_EQ(host->cursorShape(), IDC_ARROW) << "restored afterwards";
+    cursors.seen.clear();
+    clickHeading(0);
+    EXPECT_TRUE(cursors.waitShownFor("SELECT * FROM")) << "the sort's reload";
+    EXPECT_EQ(host->cursorShape(), IDC_ARROW);
+    sqlite3_trace_v2(connection.handle().get(), 0, nullptr, nullptr);
 }

@@ -1,12 +1,13 @@
 // main() of every program built on the platform: picks the host, hands the
 // program its module, command line and show command through wWinMain, and
 // returns wWinMain's result as the exit status. Without a reachable display it
-// says so in one line on standard error and exits with 1.
+// says so in one line on standard error and exits with 2, a status the program's
+// own wWinMain never returns (its are 0 and 1), so a caller can tell the two apart.
 #include "windows.h"
 
 #include "core/host.h"
-#include "dialogs/dialog_classes.h"
 #include "host/entry/command_line.h"
+#include "host/entry/program_start.h"
 #if QUORBELIX_HAVE_GTK
 #include "host/gtk/gtk_host.h"
 #include "host/gtk/text_conversion.h"
@@ -21,6 +22,8 @@
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR commandLine, int showCommand);
 
 namespace {
+
+constexpr int noDisplayStatus = 2;
 
 const char* programName(const char* path)
 {
@@ -58,11 +61,10 @@ int main(int argc, char** argv)
 #endif
     if (host == nullptr) {
         reportNoDisplay(program);
-        return 1;
+        return noDisplayStatus;
     }
     platform::setHost(host.get());
-    // user32's own classes (Button, Static, the dialog class) exist before the program starts.
-    platform::dialogs::registerDialogClasses();
+    platform::loadProgramLibraries();
     std::u16string commandLine = platform::joinCommandLine(arguments);
     // Linux has no start-up information with a show-window value.
     int result = wWinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOWDEFAULT);

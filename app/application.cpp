@@ -1,0 +1,46 @@
+// The process entry and runApplication; see application.h.
+#include "app/application.h"
+
+#include "frame/main_frame.h"
+#include "program_resources.h"
+#include "toolkit/app_module.h"
+#include "toolkit/message_loop.h"
+
+#include "commctrl.h"
+
+#include <memory>
+
+namespace {
+
+constexpr RECT mainWindowRect{100, 100, 700, 500};
+
+} // namespace
+
+int runApplication(LPWSTR, int showCommand)
+{
+    auto loop = std::make_unique<MessageLoop>();
+    appModule.registerLoop(loop.get());
+    auto frame = std::make_unique<MainFrame>();
+    int result = 0;
+    if (frame->createFrame(nullptr, mainWindowRect) != nullptr) {
+        ShowWindow(frame->window, showCommand);
+        result = loop->run();
+    }
+    appModule.unregisterLoop();
+    frame.reset();
+    loop.reset();
+    return result;
+}
+
+int runProgram(HINSTANCE instance, LPWSTR commandLine, int showCommand)
+{
+    CoInitialize(nullptr);
+    DefWindowProcW(nullptr, WM_NULL, 0, 0);
+    INITCOMMONCONTROLSEX controls{8, ICC_COOL_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    appModule.init(instance);
+    int result = runApplication(commandLine, showCommand);
+    appModule.term();
+    CoUninitialize();
+    return result;
+}
