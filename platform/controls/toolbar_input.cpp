@@ -13,8 +13,6 @@ namespace platform::controls::toolbar {
 
 namespace {
 
-constexpr WORD clickedCode = 0; // BN_CLICKED, the code a button's click carries
-
 bool enabledButton(const Toolbar& bar, int index)
 {
     if (!validIndex(bar, index))
@@ -222,7 +220,7 @@ void onButtonUp(Toolbar& bar, POINT client)
         return;
     applyCheck(bar, index);
     const WORD command = static_cast<WORD>(button.command);
-    SendMessageW(notifyWindow(bar), WM_COMMAND, MAKEWPARAM(command, clickedCode), reinterpret_cast<LPARAM>(bar.window));
+    SendMessageW(notifyWindow(bar), WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), reinterpret_cast<LPARAM>(bar.window));
 }
 
 void onCaptureChanged(Toolbar& bar)
