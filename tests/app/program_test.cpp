@@ -290,3 +290,58 @@ TEST_F(ProgramTest, ArgumentsOnTheCommandLineChangeNothing)
     closeByCloseBox();
     EXPECT_EQ(runProgram(u"/tmp/some.db --flag"), 1);
 }
+
+namespace {
+
+// Refuses the creation of windows a test names, as a WH_CBT hook may.
+struct CreationRefusal {
+    static inline std::function<bool(const CREATESTRUCTW&)> refuses;
+    HHOOK hook = nullptr;
+    explicit CreationRefusal(std::function<bool(const CREATESTRUCTW&)> rule)
+    {
+        refuses = std::move(rule);
+        hook = SetWindowsHookExW(WH_CBT, &CreationRefusal::procedure, nullptr, GetCurrentThreadId());
+    }
+    ~CreationRefusal()
+    {
+        UnhookWindowsHookEx(hook);
+        refuses = nullptr;
+    }
+    static LRESULT CALLBACK procedure(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND && refuses && refuses(*reinterpret_cast<CBT_CREATEWNDW*>(lParam)->lpcs))
+            return 1;
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
+bool named(LPCWSTR text, const std::u16string& name)
+{
+    return text != nullptr && !IS_INTRESOURCE(text) && name == text;
+}
+
+} // namespace
+
+TEST_F(ProgramTest, AMainWindowThatCannotBeMadeEndsTheProgramWithZeroAndShowsNothing)
+{
+    CreationRefusal refusal([](const CREATESTRUCTW& create) {
+        return create.hwndParent == nullptr && named(create.lpszName, u"quorbelix");
+    });
+    EXPECT_EQ(runProgram(), 0);
+}
+
+TEST_F(ProgramTest, ABarThatCannotBeMadeIsLeftOutOfTheLayout)
+{
+    CreationRefusal refusal([](const CREATESTRUCTW& create) { return named(create.lpszClass, STATUSCLASSNAMEW); });
+    step([](MainFrame& frame, Host&) {
+        EXPECT_EQ(frame.statusBarWindow, nullptr);
+        RECT client{};
+        GetClientRect(frame.window, &client);
+        EXPECT_EQ(placeIn(frame.splitterWindow.window, frame.window).bottom, client.bottom)
+            << "the client reaches the bottom edge";
+        SendMessageW(frame.window, WM_MENUSELECT, MAKEWPARAM(57601, MF_HILITE), 0); // no status bar: nothing
+        PostMessageW(frame.window, WM_COMMAND, viewStatusBar, 0);
+    });
+    closeByCloseBox();
+    EXPECT_EQ(runProgram(), 1);
+}
