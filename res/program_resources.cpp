@@ -7,6 +7,7 @@
 #include "resource_ids.h"
 #include "resource_script.h"
 #include "resource_script_ui.h"
+#include "win_dialogs.h"
 #include "win_menus.h"
 #include "win_user.h"
 
@@ -155,9 +156,6 @@ constexpr platform::StringScriptEntry strings[] = {
 
 // ---- dialog 100, the About box ----
 
-constexpr DWORD modalFrameStyle = 0x80; // DS_MODALFRAME
-constexpr DWORD setFontStyle = 0x40;    // DS_SETFONT
-
 constexpr DialogControlScript aboutControls[] = {
     {platform::dialogButtonAtom, IDOK, 130, 81, 50, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, u"OK"},
     {platform::dialogStaticAtom, -1, 25, 14, 78, 75, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_CENTER,
@@ -171,7 +169,7 @@ constexpr DialogControlScript aboutControls[] = {
 };
 
 constexpr platform::DialogScript aboutDialogScript{
-    modalFrameStyle | setFontStyle | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
     0,
     0, 0, 187, 102,
     u"About Quorbelix",

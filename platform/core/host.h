@@ -98,7 +98,8 @@ public:
     // loop meanwhile, so the program keeps painting and its timers run) ---
     // Shows the dialog over `owner` (may be null) and returns at once. `answered` is
     // called once: before this returns, or from inside waitForEvents/pollEvents (which
-    // then count it as an event delivered), unless closeOpenDialog comes first.
+    // then count it as an event delivered), unless closeOpenDialog comes first. A dialog
+    // asked for while one shows is answered at once as cancelled.
     virtual void showOpenDialog(HWND owner, const OpenFileRequest& request, OpenFileAnswered answered) = 0;
     // Closes a dialog still showing without calling its `answered` (a WM_QUIT ended the wait).
     virtual void closeOpenDialog() = 0;

@@ -800,7 +800,11 @@ bool GtkHost::noteKey(guint16 keycode, bool down)
 
 void GtkHost::showOpenDialog(HWND owner, const OpenFileRequest& request, OpenFileAnswered answered)
 {
-    closeOpenDialog();
+    // One Open dialog at a time: a second one asked for meanwhile is cancelled at once.
+    if (openDialog != nullptr) {
+        answered(OpenFileAnswer{});
+        return;
+    }
     // A pointer grab would keep the dialog from its input.
     releaseGrab();
     HostWindow* ownerWindow = find(owner);
