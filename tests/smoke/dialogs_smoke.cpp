@@ -2,13 +2,15 @@
 // About-like dialog (a), a message box (m) and the Open dialog (o), and print what
 // came back; q ends the program. A 100 ms timer counts, and repaints the frame, while
 // the Open dialog is open, so the script can see that the program's queue kept running.
-// Prints "ready" once the frame is shown, then one line per event.
+// Prints "ready" once the frame is shown, then one line per event. The Open dialog
+// starts in $QUORBELIX_SMOKE_FOLDER when it is set.
 #include "base/text_conversion.h"
 #include "commdlg.h"
 #include "resource_script_ui.h"
 #include "windows.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,11 @@ void openFile()
     dialog.lpstrTitle = u"Open a database";
     dialog.Flags = 0x00880026;
     dialog.lpstrDefExt = u"Open db";
+    // The folder to start in, from the script (UTF-8): only the file's name is typed then.
+    const char* folder = std::getenv("QUORBELIX_SMOKE_FOLDER");
+    std::u16string initialFolder = folder != nullptr ? platform::utf16FromUtf8(folder) : std::u16string();
+    if (!initialFolder.empty())
+        dialog.lpstrInitialDir = initialFolder.c_str();
     ticksWhileOpen = paintsWhileOpen = 0;
     chooserOpen = true;
     SetTimer(frame, tickTimer, 100, nullptr);

@@ -32,6 +32,10 @@ point_into() {
 
 mkdir -p "$artifacts"
 start_xvfb
+mkdir -p "$work/files/données"
+chosen="$work/files/données/tables.db"
+: >"$chosen"
+export QUORBELIX_SMOKE_FOLDER="$work/files/données"
 
 "$smoke" >"$work/out" 2>"$work/err" &
 program=$!
@@ -65,12 +69,9 @@ import -window root "$artifacts/dialogs-message-box.png"
 xdotool key Escape
 expect_printed "message box 2"
 
-# GTK's chooser: cancelled with Esc, then a typed path holding "é". A typed path can
-# lose a race with the chooser's completion on a busy machine; a lost attempt is
-# cancelled and typed again, three times at most.
-mkdir -p "$work/files/données"
-chosen="$work/files/données/tables.db"
-: >"$chosen"
+# GTK's chooser: cancelled with Esc, then a file in a folder whose name holds "é". The
+# dialog starts in that folder, where the file is alone, so the chooser's completion
+# of the typed name can only give that name; a lost key still gets a second attempt.
 answers() { grep -cE '^(chosen |cancelled )' "$work/out" || true; }
 open_dialog() {
     point_into "$frame"
@@ -88,9 +89,8 @@ expect_printed "frame enabled active"
 for attempt in 1 2 3; do
     answered=$(answers)
     open_dialog
-    xdotool key ctrl+l
-    sleep 0.3
-    xdotool type --delay 40 "$chosen"
+    sleep 0.5
+    xdotool type --delay 60 "tables.db"
     sleep 0.5
     for _ in $(seq 25); do
         printed "chosen $chosen title tables.db" && break
