@@ -345,3 +345,46 @@ TEST_F(ProgramTest, ABarThatCannotBeMadeIsLeftOutOfTheLayout)
     closeByCloseBox();
     EXPECT_EQ(runProgram(), 1);
 }
+
+TEST_F(ProgramTest, AboutOpensFromTheMenuKeysAndFromTheToolbarCentredOnTheFrameAndClosesByEscAndTheCloseBox)
+{
+    std::vector<std::u16string> captions;
+    std::vector<POINT> offsets;
+    auto note = [&](MainFrame& frame) {
+        HWND box = GetActiveWindow();
+        WCHAR text[64] = {};
+        GetWindowTextW(box, text, 64);
+        captions.emplace_back(text);
+        RECT boxRect{};
+        RECT frameRect{};
+        GetWindowRect(box, &boxRect);
+        GetWindowRect(frame.window, &frameRect);
+        offsets.push_back(POINT{(boxRect.left + boxRect.right) / 2 - (frameRect.left + frameRect.right) / 2,
+                                (boxRect.top + boxRect.bottom) / 2 - (frameRect.top + frameRect.bottom) / 2});
+        return box;
+    };
+    step([](MainFrame&, Host& h) { h.pressKey('H', platform::modifierAlt); });
+    step([](MainFrame&, Host& h) { h.pressKey('A'); }); // inside the Help popup
+    step([&](MainFrame& frame, Host& h) {
+        note(frame);
+        h.pressKey(VK_ESCAPE);
+    });
+    step([&](MainFrame& frame, Host& h) {
+        REBARBANDINFOW band{};
+        band.cbSize = sizeof band;
+        band.fMask = RBBIM_CHILD;
+        SendMessageW(frame.rebarWindow, RB_GETBANDINFOW, 1, reinterpret_cast<LPARAM>(&band));
+        RECT about{};
+        SendMessageW(band.hwndChild, TB_GETITEMRECT, 9, reinterpret_cast<LPARAM>(&about));
+        h.click(band.hwndChild, POINT{(about.left + about.right) / 2, (about.top + about.bottom) / 2});
+    });
+    step([&](MainFrame& frame, Host&) { platform::HostEvents::closeRequested(note(frame)); });
+    step([&](MainFrame& frame, Host&) { EXPECT_EQ(GetActiveWindow(), frame.window); });
+    closeByCloseBox();
+    EXPECT_EQ(runProgram(), 1);
+    EXPECT_EQ(captions, (std::vector<std::u16string>{u"About Quorbelix", u"About Quorbelix"}));
+    for (const POINT& offset : offsets) {
+        EXPECT_LE(std::abs(offset.x), 1) << "centred on the frame";
+        EXPECT_LE(std::abs(offset.y), 1);
+    }
+}
