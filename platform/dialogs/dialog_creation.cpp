@@ -6,7 +6,7 @@
 // answers null.
 // Call flow: createDialogFromTemplate -> readDialogTemplate -> chooseFont -> CreateWindowExW
 //   (DefDlgProcW takes the pending procedure at WM_NCCREATE) -> WM_SETFONT -> createControls
-//   -> WM_INITDIALOG -> first focus -> ShowWindow when the template says WS_VISIBLE.
+//   -> keyboard cues (UIS_INITIALIZE) -> WM_INITDIALOG -> first focus -> ShowWindow when the template says WS_VISIBLE.
 #include "dialogs/dialogs_internal.h"
 
 #include <algorithm>
@@ -190,6 +190,11 @@ HWND createDialogFromTemplate(HINSTANCE instance, const BYTE* bytes, std::size_t
         SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(data->font), FALSE);
     if (!IsWindow(dialog) || !createControls(dialog, instance, *contents, *data))
         return failCreation(dialog);
+    // The keyboard cues start shown when the dialog was opened from the keyboard, hidden
+    // after the mouse.
+    SendMessageW(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+    if (!IsWindow(dialog))
+        return nullptr;
     if (style & DS_CENTER)
         centreWindow(dialog, nullptr);
     if (!initialise(dialog, parameter, *data))

@@ -244,5 +244,41 @@ TEST_F(AboutBox, PaintsTheDefaultFrameTheTextAndTheGroupLine)
     EXPECT_EQ(run(owner), IDOK);
 }
 
+
+TEST_F(AboutBox, ShowsItsFocusCuesWhenOpenedFromTheKeyboardAndHidesThemAfterTheMouse)
+{
+    HWND owner = createOwner();
+    LRESULT afterKey = -1;
+    LRESULT afterClick = -1;
+    onOwner = [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_KEYDOWN && wParam == 'A') {
+            step([&] {
+                afterKey = SendMessageW(GetDlgItem(box, IDOK), WM_QUERYUISTATE, 0, 0);
+                host.pressKey(VK_ESCAPE);
+            });
+            run(owner);
+            return 0;
+        }
+        if (message == WM_LBUTTONDOWN) {
+            step([&] {
+                afterClick = SendMessageW(GetDlgItem(box, IDOK), WM_QUERYUISTATE, 0, 0);
+                host.pressKey(VK_ESCAPE);
+            });
+            run(owner);
+            return 0;
+        }
+        return std::nullopt;
+    };
+    SetFocus(owner);
+    host.pressKey('A');
+    host.runUntilIdle();
+    host.click(owner, POINT{50, 50});
+    host.runUntilIdle();
+    ASSERT_NE(afterKey, -1);
+    ASSERT_NE(afterClick, -1);
+    EXPECT_EQ(afterKey & UISF_HIDEFOCUS, 0);
+    EXPECT_NE(afterClick & UISF_HIDEFOCUS, 0);
+}
+
 } // namespace
 } // namespace dialogtest
