@@ -327,6 +327,7 @@ void setTopmost(Window* window, bool on); // HWND_TOPMOST / HWND_NOTOPMOST
 enum class Placement { normal, minimized, maximized };
 Placement placementOf(const Window* window);
 DWORD sizeType(const Window* window); // SIZE_RESTORED, SIZE_MINIMIZED, SIZE_MAXIMIZED
+void sendSize(Window* window);        // WM_SIZE with the type and the client size
 // Puts a top-level window in `target`: style bits, the host told (unless it asked), the
 // rectangle (the work area when maximised, the normal one when restored; `hostRect` when
 // the host reports it) and WM_SIZE with the new type even when the size stays.

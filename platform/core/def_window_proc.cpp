@@ -109,8 +109,7 @@ LRESULT onWindowPositionChanged(Window* window, const WINDOWPOS* position)
             return 0;
     }
     if (!(position->flags & SWP_NOCLIENTSIZE))
-        sendMessage(handle, WM_SIZE, sizeType(window),
-                    MAKELPARAM(static_cast<WORD>(clientWidth(window)), static_cast<WORD>(clientHeight(window))));
+        sendSize(window);
     return 0;
 }
 

@@ -90,6 +90,12 @@ DWORD sizeType(const Window* window)
     }
 }
 
+void sendSize(Window* window)
+{
+    sendMessage(window->handle, WM_SIZE, sizeType(window),
+                MAKELPARAM(static_cast<WORD>(clientWidth(window)), static_cast<WORD>(clientHeight(window))));
+}
+
 void placeWindow(Window* window, Placement target, bool fromHost, const RECT* hostRect)
 {
     const HWND handle = window->handle;
@@ -115,8 +121,7 @@ void placeWindow(Window* window, Placement target, bool fromHost, const RECT* ho
         return;
     // A change of placement is news even when the client keeps its size.
     if (clientWidth(window) == oldWidth && clientHeight(window) == oldHeight)
-        sendMessage(handle, WM_SIZE, sizeType(window),
-                    MAKELPARAM(static_cast<WORD>(clientWidth(window)), static_cast<WORD>(clientHeight(window))));
+        sendSize(window);
 }
 
 } // namespace platform::core

@@ -233,8 +233,7 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
     if ((window = lookupWindow(handle)) == nullptr)
         return nullptr;
 
-    sendMessage(handle, WM_SIZE, sizeType(window), MAKELPARAM(static_cast<WORD>(clientWidth(window)),
-                                                              static_cast<WORD>(clientHeight(window))));
+    sendSize(window);
     if ((window = lookupWindow(handle)) == nullptr)
         return nullptr;
     POINT clientOrigin{window->windowRect.left + window->clientRect.left,
