@@ -136,6 +136,38 @@ TEST_F(ModalLoops, PreviewTakesMessagesFirstAndTheRestAreTranslatedAndDispatched
     EXPECT_EQ(previewed.front(), static_cast<UINT>(WM_USER + 1));
 }
 
+// Re-entrant: a scroll-bar drag inside a dialog's loop runs its own loop with its own
+// filter code, and the dialog's loop goes on after it.
+TEST_F(ModalLoops, AScrollDragInsideALoopFiltersWithItsOwnCode)
+{
+    std::vector<std::pair<int, UINT>> seen;
+    filtered = &seen;
+    HHOOK hook = SetWindowsHookExW(WH_MSGFILTER, &recordingFilter, nullptr, 0);
+    HWND list = createChild(top, u"list", 1, RECT{10, 10, 127, 127}, WS_CHILD | WS_VISIBLE | WS_VSCROLL);
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 99, 10, 0, 0};
+    SetScrollInfo(list, SB_VERT, &info, TRUE);
+    host.runUntilIdle();
+    POINT arrow = host.toScreen(list, POINT{108, 110});
+    bool done = false;
+    recorder.setHandler("top", [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_USER + 2)
+            done = true;
+        return std::nullopt;
+    });
+    host.pressButton(arrow);
+    host.addStep([&](platform::headless::HeadlessHost& display) { display.releaseButton(arrow); });
+    host.addStep([&](platform::headless::HeadlessHost&) { PostMessageW(top, WM_USER + 2, 0, 0); });
+    ModalLoop dialog{MSGF_DIALOGBOX, [&] { return done; }};
+    EXPECT_TRUE(runModalLoop(dialog));
+    UnhookWindowsHookEx(hook);
+    filtered = nullptr;
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front(), (std::pair<int, UINT>{MSGF_DIALOGBOX, WM_NCLBUTTONDOWN})) << "the press, in the dialog's loop";
+    EXPECT_EQ(seen[1], (std::pair<int, UINT>{MSGF_SCROLLBAR, WM_LBUTTONUP})) << "the release, in the drag's loop";
+    EXPECT_EQ(seen.back(), (std::pair<int, UINT>{MSGF_DIALOGBOX, WM_USER + 2})) << "the dialog's loop again";
+    EXPECT_EQ(recorder.count("list", WM_VSCROLL), 2) << "SB_LINEDOWN, SB_ENDSCROLL";
+}
+
 TEST_F(ModalLoops, LoopAlreadyDoneWaitsForNothing)
 {
     PostMessageW(top, WM_USER, 0, 0);
