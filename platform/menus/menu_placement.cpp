@@ -4,6 +4,7 @@
 #include "menus/menu_placement.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 namespace platform::menus {
@@ -83,6 +84,8 @@ POINT placeTopLevel(POINT anchor, SIZE size, UINT flags, const RECT* exclude, co
         else
             x = avoid(x, size.cx, exclude->left, exclude->right, work.left, work.right);
     }
+    assert(size.cx > work.right - work.left || (x >= work.left && x + size.cx <= work.right));
+    assert(size.cy > work.bottom - work.top || (y >= work.top && y + size.cy <= work.bottom));
     return POINT{toLong(x), toLong(y)};
 }
 

@@ -8,6 +8,7 @@
 #include "menus/menu_objects.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cwctype>
 
 namespace platform::menus {
@@ -165,6 +166,9 @@ PopupLayout layoutPopup(HMENU handle, HWND owner, const MenuFonts& fonts)
         y += each.height;
     }
     layout.size = SIZE{itemRight + frame, y + frame};
+    for ([[maybe_unused]] const ItemBox& box : layout.items)
+        assert(box.rect.left >= 0 && box.rect.top >= 0 && box.rect.right <= layout.size.cx &&
+               box.rect.bottom <= layout.size.cy);
     return layout;
 }
 
