@@ -8,6 +8,8 @@
 #include "program_resources.h"
 #include "windows.h"
 
+#include "smoke_say.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -21,15 +23,7 @@ constexpr UINT aboutCommand = 57664;
 HWND frame = nullptr;
 HWND tools = nullptr;
 
-void say(const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    std::vprintf(format, arguments);
-    va_end(arguments);
-    std::putchar('\n');
-    std::fflush(stdout);
-}
+using smoke::say;
 
 const char* activeName() { return GetActiveWindow() == frame ? "frame" : "other"; }
 

@@ -19,6 +19,7 @@ runs=${3:-5}
 
 source "$(dirname "$0")/xvfb-session.sh"
 require_tools Xvfb xprop
+on_failure() { :; } # the probe says what went wrong
 start_xvfb
 
 # The demo's image centre on screen and its colour (see smoke_demo.cpp).

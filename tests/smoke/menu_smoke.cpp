@@ -6,6 +6,8 @@
 // has been chosen.
 #include "windows.h"
 
+#include "smoke_say.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -17,15 +19,7 @@ enum : UINT { idNew = 1, idOpen = 2, idExit = 3 };
 HWND frame = nullptr;
 HMENU menu = nullptr;
 
-void say(const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    std::vprintf(format, arguments);
-    va_end(arguments);
-    std::putchar('\n');
-    std::fflush(stdout);
-}
+using smoke::say;
 
 void openMenuAt(POINT screen)
 {

@@ -14,21 +14,6 @@ artifacts=$2
 source "$(dirname "$0")/xvfb-session.sh"
 require_tools Xvfb xdotool import convert
 
-on_failure() {
-    echo "--- what the program printed:"
-    cat "$work/out" 2>/dev/null || true
-    echo "--- its standard error:"
-    tail -n 40 "$work/err" 2>/dev/null || true
-}
-program_may_end() { printed "exit 0"; }
-printed() { grep -qxF -- "$1" "$work/out"; }
-expect_printed() { wait_until "the program to print '$1'" printed "$1"; }
-pixel() { convert "$1" -format "%[hex:u.p{$2,$3}]" info:; }
-shot_matches() {
-    import -window root "$1"
-    [ "$(pixel "$1" "$2" "$3")" = "$4" ]
-}
-
 mkdir -p "$artifacts"
 start_xvfb
 

@@ -16,25 +16,6 @@ run=gtk-scale$scale
 source "$(dirname "$0")/xvfb-session.sh"
 require_tools Xvfb xdotool xprop import convert
 
-on_failure() {
-    echo "--- what the demo printed:"
-    cat "$work/out" 2>/dev/null || true
-    echo "--- its standard error:"
-    tail -n 40 "$work/err" 2>/dev/null || true
-}
-# The demo ends on its own once it has printed its exit.
-program_may_end() { printed "exit 0"; }
-
-printed() { grep -qxF -- "$1" "$work/out"; }
-printed_times() { [ "$(grep -cxF -- "$1" "$work/out")" -ge "$2" ]; }
-expect_printed() { wait_until "the demo to print '$1'" printed "$1"; }
-
-# Pixels are addressed in logical units; the screen has `scale` pixels for each.
-pixel() { convert "$1" -format "%[hex:u.p{$(($2 * scale + ${4:-0})),$(($3 * scale + ${4:-0}))}]" info:; }
-shot_matches() {
-    import -window root "$1"
-    [ "$(pixel "$1" "$2" "$3")" = "$4" ]
-}
 # expect_colour <shot> <x> <y> <RRGGBB>: the screen shows the colour at (x, y),
 # within the time it takes to present. The last screenshot is kept.
 expect_colour() {

@@ -14,17 +14,6 @@ wm_request=$2
 source "$(dirname "$0")/xvfb-session.sh"
 require_tools Xvfb openbox xdotool xprop
 
-on_failure() {
-    echo "--- what the demo printed:"
-    grep -v '^paint$' "$work/out" 2>/dev/null || true
-    echo "--- its standard error:"
-    tail -n 40 "$work/err" 2>/dev/null || true
-}
-program_may_end() { printed "exit 0"; }
-
-printed() { grep -qxF -- "$1" "$work/out"; }
-printed_times() { [ "$(grep -cxF -- "$1" "$work/out")" -ge "$2" ]; }
-expect_printed() { wait_until "the demo to print '$1'" printed "$1"; }
 # WM_SIZE lines: "size <type> <width> <height> iconic <0|1> zoomed <0|1>".
 restored="size restored 400 300 iconic 0 zoomed 0"
 # maximised_times <n>: at least n WM_SIZE(SIZE_MAXIMIZED) of a window grown to

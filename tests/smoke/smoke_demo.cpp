@@ -13,6 +13,8 @@
 #include "core/host.h"
 #include "host/gtk/text_conversion.h"
 
+#include "smoke_say.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -39,15 +41,7 @@ HWND dialogItem = nullptr;
 HBITMAP image = nullptr;
 std::u16string lastEvent = u"Click, right-click, type a key, turn the wheel.";
 
-void say(const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    std::vprintf(format, arguments);
-    va_end(arguments);
-    std::putchar('\n');
-    std::fflush(stdout);
-}
+using smoke::say;
 
 void showEvent(const char* text)
 {

@@ -3,9 +3,13 @@
 # server on every exit path. Exits 77 (skipped) when a tool the caller names is
 # not installed. After `start_xvfb`, DISPLAY names the new server.
 # Provides: require_tools, fail, wait_until, start_xvfb, start_window_manager
-# (openbox, for the runs that need one); the caller sets
-# `program` to the pid it starts, so that cleanup and wait_until can watch it, and
-# may define `on_failure` to print what it knows when the script fails.
+# (openbox, for the runs that need one), pixel and shot_matches for screenshots,
+# and for a program started with its output
+# in "$work/out" and "$work/err": printed, printed_times, expect_printed, and an
+# on_failure that shows both. The caller sets `program` to the pid it starts, so
+# that cleanup and wait_until can watch it; it may define its own `on_failure`, and
+# `program_may_end` for when its program ends on purpose (by default once it
+# printed "exit 0").
 
 require_tools() {
     local tool
@@ -43,6 +47,30 @@ trap 'exit 130' INT TERM
 fail() {
     echo "FAIL: $*"
     exit 1
+}
+
+# pixel <shot> <x> <y> [offset]: the colour (RRGGBB) of a screenshot at a point
+# given in logical units; the screen has `scale` pixels for each (1 unless set).
+pixel() {
+    local factor=${scale:-1}
+    convert "$1" -format "%[hex:u.p{$(($2 * factor + ${4:-0})),$(($3 * factor + ${4:-0}))}]" info:
+}
+# shot_matches <shot> <x> <y> <RRGGBB>: a screenshot taken now shows the colour there.
+shot_matches() {
+    import -window root "$1"
+    [ "$(pixel "$1" "$2" "$3")" = "$4" ]
+}
+
+# The program's lines on standard output.
+printed() { grep -qxF -- "$1" "$work/out"; }
+printed_times() { [ "$(grep -cxF -- "$1" "$work/out")" -ge "$2" ]; }
+expect_printed() { wait_until "the program to print '$1'" printed "$1"; }
+program_may_end() { printed "exit 0"; }
+on_failure() {
+    echo "--- what the program printed:"
+    grep -vxF paint "$work/out" 2>/dev/null || true
+    echo "--- its standard error:"
+    tail -n 40 "$work/err" 2>/dev/null || true
 }
 
 # The program under test has ended on its own (a wait for it can stop early).
