@@ -18,6 +18,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -30,6 +31,7 @@ constexpr COLORREF clickedColour = RGB(230, 80, 0);
 constexpr COLORREF popupColour = RGB(0, 160, 0);
 constexpr COLORREF dialogMadeColour = RGB(128, 0, 128);
 constexpr int dialogX = 500, dialogY = 100, dialogWidth = 200, dialogHeight = 100;
+constexpr int markerX = 600, markerY = 600, markerSize = 40;
 constexpr int popupWidth = 120, popupHeight = 40;
 
 HWND frame = nullptr;
@@ -242,6 +244,32 @@ LRESULT CALLBACK dialogProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// --maximized: a small popup shown after the frame was made (hidden, WS_MAXIMIZE);
+// a click on it shows the frame.
+LRESULT CALLBACK markerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT client;
+        GetClientRect(window, &client);
+        HBRUSH brush = CreateSolidBrush(popupColour);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        ShowWindow(frame, SW_SHOW);
+        say("frame shown");
+        DestroyWindow(window);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
 // Made hidden, it takes the focus while it is being created; it is never shown.
 LRESULT CALLBACK hiddenProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -349,14 +377,18 @@ ATOM registerClass(HINSTANCE instance, LPCWSTR name, WNDPROC procedure)
 
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand)
 {
+    // --maximized: the frame is made with WS_MAXIMIZE and shown as it is (SW_SHOW)
+    // when the marker popup is clicked.
+    const bool maximized = std::u16string_view(commandLine).find(u"--maximized") != std::u16string_view::npos;
     if (registerClass(instance, u"SmokeFrame", frameProcedure) == 0 ||
         registerClass(instance, u"SmokeCanvas", canvasProcedure) == 0 ||
         registerClass(instance, u"SmokePopup", popupProcedure) == 0 ||
         registerClass(instance, u"SmokeHidden", hiddenProcedure) == 0 ||
         registerClass(instance, u"SmokeDialog", dialogProcedure) == 0 ||
-        registerClass(instance, u"SmokeDialogItem", dialogItemProcedure) == 0) {
+        registerClass(instance, u"SmokeDialogItem", dialogItemProcedure) == 0 ||
+        registerClass(instance, u"SmokeMarker", markerProcedure) == 0) {
         say("cannot register the window classes");
         return 2;
     }
@@ -364,7 +396,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand)
     hiddenWindow = CreateWindowExW(0, u"SmokeHidden", u"Quorbelix hidden", WS_OVERLAPPEDWINDOW, 300, 300, 200, 100,
                                    nullptr, nullptr, instance, nullptr);
     say("hidden window %s", hiddenWindow != nullptr && GetFocus() == hiddenWindow ? "focused" : "not focused");
-    frame = CreateWindowExW(0, u"SmokeFrame", u"Quorbelix smoke", WS_OVERLAPPEDWINDOW, frameX, frameY,
+    frame = CreateWindowExW(0, u"SmokeFrame", u"Quorbelix smoke", WS_OVERLAPPEDWINDOW | (maximized ? WS_MAXIMIZE : 0),
+                            frameX, frameY,
                                  frameWidth, frameHeight, nullptr, nullptr, instance, nullptr);
     if (frame != nullptr)
         canvas = CreateWindowExW(0, u"SmokeCanvas", u"", WS_CHILD | WS_VISIBLE, canvasX, canvasY,
@@ -373,8 +406,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand)
         say("cannot create the windows");
         return 2;
     }
-    ShowWindow(frame, showCommand);
-    UpdateWindow(frame);
+    if (maximized) {
+        HWND marker = CreateWindowExW(0, u"SmokeMarker", u"", WS_POPUP, markerX, markerY, markerSize, markerSize,
+                                      nullptr, nullptr, instance, nullptr);
+        ShowWindow(marker, SW_SHOWNA);
+    } else {
+        ShowWindow(frame, showCommand);
+        UpdateWindow(frame);
+    }
     // A window has no icons of its own until WM_SETICON; its class's show meanwhile.
     say("window icons %s", SendMessageW(frame, WM_GETICON, ICON_BIG, 0) == 0 &&
                                    SendMessageW(frame, WM_GETICON, ICON_SMALL, 0) == 0

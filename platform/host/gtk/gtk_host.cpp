@@ -15,7 +15,8 @@
 // Call flow:
 //   openDisplayHost -> startWithoutOpenGl -> gtk_init_check -> GtkHost
 //   createWindow -> gtk_window_new + drawing area + connectSignal (guarded handlers)
-//   showWindow -> startInCoresState (first map) -> applyShowState -> raiseAndFocus or show
+//   showWindow -> applyShowState (iconify/maximise, also before the first map)
+//     -> raiseAndFocus or show, unless the command only places a hidden window
 //   present -> keep the backing -> gtk_widget_queue_draw_area -> onDraw paints it
 //   GetMessageW (core) -> waitForEvents -> g_main_context_iteration until a
 //     handler (onButton, onMotion, onScroll, onKey, onConfigure, onWindowState,
@@ -123,7 +124,7 @@ private:
     HostWindow* find(HWND handle) const;
     static bool showsActive(int showCommand);
     static void raiseAndFocus(HostWindow* window);
-    static void startInCoresState(HostWindow* window);
+    static bool placesOnly(int showCommand);
     static void applyShowState(HostWindow* window, int showCommand);
     GdkMonitor* primaryMonitor() const;
     void releaseGrab();
@@ -483,9 +484,11 @@ void GtkHost::showWindow(HWND handle, int showCommand)
     }
     GtkWindow* gtkWindow = GTK_WINDOW(window->window);
     bool activate = window->kind == HostWindowKind::topLevel && showsActive(showCommand);
-    if (!gtk_widget_get_visible(window->window))
-        startInCoresState(window);
     applyShowState(window, showCommand);
+    // The core shows a window with SW_SHOW or SW_SHOWNA; a placement alone (a window
+    // made with WS_MAXIMIZE) only sets the state it will be mapped in.
+    if (placesOnly(showCommand) && !gtk_widget_get_visible(window->window))
+        return;
     if (activeWhileHidden == handle) {
         activate = true;
         activeWhileHidden = nullptr;
@@ -524,21 +527,16 @@ bool GtkHost::showsActive(int showCommand)
     }
 }
 
-// A window first mapped shows the state the core gave it (ShowWindow with
-// SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED on a hidden window, WS_MINIMIZE/WS_MAXIMIZE
-// at creation), so it never flashes up restored first.
-void GtkHost::startInCoresState(HostWindow* window)
+bool GtkHost::placesOnly(int showCommand)
 {
-    if (window->kind != HostWindowKind::topLevel)
-        return;
-    GtkWindow* gtkWindow = GTK_WINDOW(window->window);
-    if (IsZoomed(window->handle)) {
-        gtk_window_maximize(gtkWindow);
-        window->sizeType = static_cast<int>(SIZE_MAXIMIZED);
-    }
-    if (IsIconic(window->handle)) {
-        gtk_window_iconify(gtkWindow);
-        window->sizeType = static_cast<int>(SIZE_MINIMIZED);
+    switch (showCommand) {
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
+    case SW_MAXIMIZE:
+    case SW_RESTORE: return true;
+    default: return false;
     }
 }
 
