@@ -96,21 +96,28 @@ OpenFileRequest requestOf(const OPENFILENAMEW& dialog)
 // Shows the host's dialog over the disabled owner and waits, the queue running.
 OpenFileAnswer askHost(Host& host, HWND owner, const OpenFileRequest& request)
 {
-    auto answer = std::make_shared<std::optional<OpenFileAnswer>>();
+    struct Pending {
+        std::optional<OpenFileAnswer> answer;
+        bool waiting = false; // the loop below runs: an answer must wake it
+    };
+    auto pending = std::make_shared<Pending>();
     HWND focus = GetFocus();
     const bool disableOwner = owner != nullptr && IsWindowEnabled(owner);
     if (disableOwner)
         EnableWindow(owner, FALSE);
-    host.showOpenDialog(owner, request, [answer](const OpenFileAnswer& given) {
-        *answer = given;
-        PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0); // wakes the loop below
+    host.showOpenDialog(owner, request, [pending](const OpenFileAnswer& given) {
+        pending->answer = given;
+        if (pending->waiting)
+            PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
     });
-    if (!answer->has_value()) {
+    if (!pending->answer) {
+        pending->waiting = true;
         ModalLoop loop;
         loop.filterCode = MSGF_DIALOGBOX;
-        loop.done = [answer] { return answer->has_value(); };
+        loop.done = [pending] { return pending->answer.has_value(); };
         runModalLoop(loop);
-        if (!answer->has_value())
+        pending->waiting = false;
+        if (!pending->answer)
             host.closeOpenDialog(); // a WM_QUIT ended the wait
     }
     if (disableOwner && IsWindow(owner))
@@ -120,7 +127,7 @@ OpenFileAnswer askHost(Host& host, HWND owner, const OpenFileRequest& request)
         if (focus != nullptr && IsWindow(focus) && (focus == owner || IsChild(owner, focus)))
             SetFocus(focus);
     }
-    return answer->value_or(OpenFileAnswer{});
+    return pending->answer.value_or(OpenFileAnswer{});
 }
 
 // The chosen path after lpstrDefExt and the existence flags; empty when refused.

@@ -72,6 +72,12 @@ TEST_F(OpenFileName, WritesTheScriptedPathItsOffsetsAndItsTitle)
     ASSERT_EQ(asked.request.filters.size(), 1u);
     EXPECT_EQ(asked.request.filters[0].name, u"db files (*.db)");
     EXPECT_EQ(asked.request.filters[0].patterns, std::vector<std::u16string>{u"*.db"});
+    // An answer given at once leaves nothing behind in the queue.
+    MSG left{};
+    while (PeekMessageW(&left, nullptr, 0, 0, PM_REMOVE)) {
+        EXPECT_NE(left.message, static_cast<UINT>(WM_NULL));
+        DispatchMessageW(&left); // validates what a paint asked for
+    }
 }
 
 TEST_F(OpenFileName, DisablesTheOwnerMeanwhileAndGivesBackActivationAndFocus)
