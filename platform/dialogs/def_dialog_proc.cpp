@@ -178,7 +178,7 @@ LRESULT CALLBACK dialogClassProcedure(HWND dialog, UINT message, WPARAM wParam, 
 void registerDialogClass()
 {
     controls::registerControlClass(
-        {u"#32770", dialogClassProcedure, CS_DBLCLKS | CS_SAVEBITS, -1, IDC_ARROW, DLGWINDOWEXTRA});
+        {WC_DIALOG, dialogClassProcedure, CS_DBLCLKS | CS_SAVEBITS, -1, IDC_ARROW, DLGWINDOWEXTRA});
 }
 
 } // namespace platform::dialogs

@@ -165,7 +165,7 @@ HWND createDialogFromTemplate(HINSTANCE instance, const BYTE* bytes, std::size_t
         exStyle |= WS_EX_CONTROLPARENT;
     }
     RECT rect = dialogRectangle(*contents, *data, parent, style, exStyle);
-    std::u16string className = contents->classAtom != 0 || contents->className.empty() ? u"#32770"
+    std::u16string className = contents->classAtom != 0 || contents->className.empty() ? WC_DIALOG
                                                                                       : contents->className;
     DialogsState& state = dialogsState();
     state.pendingProcedure = procedure;

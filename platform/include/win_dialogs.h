@@ -16,6 +16,7 @@
 //   BN_SETFOCUS/BN_KILLFOCUS only.
 // - Static serves SS_LEFT, SS_CENTER, SS_RIGHT, SS_LEFTNOWORDWRAP, SS_SIMPLE, SS_ICON and
 //   the rectangle and frame kinds; no bitmaps, metafiles or owner draw.
+// - WC_DIALOG is the class name "#32770", not the atom 0x8002.
 // - MessageBoxW: MB_HELP shows no Help button; the box plays no sound; MB_SYSTEMMODAL and
 //   MB_TASKMODAL behave as MB_APPLMODAL; MB_RIGHT and MB_RTLREADING are ignored.
 #pragma once
@@ -65,8 +66,9 @@ struct DLGITEMTEMPLATE {
 using LPDLGTEMPLATEW = DLGTEMPLATE*;
 using LPCDLGTEMPLATEW = const DLGTEMPLATE*;
 
-// The dialog class.
-inline LPCWSTR const WC_DIALOG = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(0x8002));
+// The dialog class, by name: classes here have no fixed atoms, so Win32's MAKEINTATOM(0x8002)
+// would name no class.
+inline LPCWSTR const WC_DIALOG = u"#32770";
 
 // Dialog messages
 constexpr UINT DM_GETDEFID = WM_USER + 0;

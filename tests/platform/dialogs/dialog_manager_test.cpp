@@ -505,5 +505,23 @@ TEST_F(DialogManager, ANotificationFromAControlReachesTheProcedureWhichMayDestro
     EXPECT_EQ(answer, 5);
 }
 
+
+TEST_F(DialogManager, TheDialogClassIsThereByNameForAnyoneToSuperclass)
+{
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetClassInfoExW(nullptr, WC_DIALOG, &info));
+    EXPECT_EQ(info.cbWndExtra, DLGWINDOWEXTRA);
+    // A window of the class made directly is a dialog without a procedure: DefDlgProcW
+    // answers for it.
+    HWND plain = CreateWindowExW(0, WC_DIALOG, u"plain", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(SendMessageW(plain, DM_GETDEFID, 0, 0), 0);
+    EXPECT_EQ(GetNextDlgTabItem(plain, nullptr, FALSE), nullptr);
+    SendMessageW(plain, WM_CLOSE, 0, 0); // IDCANCEL to a procedure that is not there
+    EXPECT_TRUE(IsWindow(plain));
+    DestroyWindow(plain);
+}
+
 } // namespace
 } // namespace dialogtest
