@@ -192,7 +192,7 @@ void setUpProgram()
     platform::loadProgramLibraries();
 }
 
-void measureSize(const std::string& path, std::int64_t rows, int runs)
+void measureSize(const std::string& path, std::int64_t rows, int runs, bool withSort)
 {
     HeadlessHost host;
     setUpProgram();
@@ -216,20 +216,24 @@ void measureSize(const std::string& path, std::int64_t rows, int runs)
         };
         record(open, [&] { viewer.doubleClickTable(); });
         SetFocus(viewer.page());
+        host.pressKey(VK_NEXT); // the first Page Down only moves the focus to the page's last row
+        host.runUntilIdle();
         record(pageDown, [&] { host.pressKey(VK_NEXT); });
         record(end, [&] { host.pressKey(VK_END); });
         host.pressKey(VK_HOME);
         host.runUntilIdle();
         host.advanceClock(1000);
         record(drag, [&] { viewer.dragThumbToMiddle(); });
-        record(sort, [&] { viewer.clickHeading(1); });
+        if (withSort)
+            record(sort, [&] { viewer.clickHeading(1); });
     }
     sqlite3_close(bare);
     std::printf("%" PRId64 " rows (%d runs after one warm-up), ms: ours min / median / max | bare median | "
                 "ratio min / median / max | ours - bare median\n",
                 rows, runs);
     for (const Series* series : {&open, &pageDown, &end, &drag, &sort})
-        print(*series);
+        if (!series->ours.empty())
+            print(*series);
     appModule.term();
 }
 
@@ -283,11 +287,24 @@ int main(int argc, char** argv)
     const auto folder = bench::defaultCacheFolder();
     std::printf("viewer bench: SQLite %s, files in %s, headless 1000x700 frame, tree 200 px\n\n",
                 sqlite3_libversion(), folder.c_str());
-    const std::pair<std::int64_t, int> sizes[] = {{100000, 9}, {1000000, 7}, {10000000, 5}};
-    for (const auto& [rows, runs] : sizes) {
+    // Arguments: the row counts to measure (default 100000 1000000 10000000), and
+    // --no-sort to leave out the header click (a sort of 1e7 rows takes a minute).
+    std::vector<std::int64_t> sizes;
+    bool withSort = true;
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], "--no-sort") == 0)
+            withSort = false;
+        else
+            sizes.push_back(std::strtoll(argv[index], nullptr, 10));
+    }
+    if (sizes.empty())
+        sizes = {100000, 1000000, 10000000};
+    for (std::int64_t rows : sizes) {
+        int runs = rows >= 10000000 ? 5 : rows >= 1000000 ? 7 : 9;
         const std::string path = bench::ensureItemsDatabase(folder, rows).string();
-        measureSize(path, rows, runs);
+        measureSize(path, rows, runs, withSort);
         std::printf("\n");
+        std::fflush(stdout);
     }
     long small = peakMemoryKiB(argv[0], bench::ensureItemsDatabase(folder, 100000).string());
     long large = peakMemoryKiB(argv[0], bench::ensureItemsDatabase(folder, 10000000).string());
