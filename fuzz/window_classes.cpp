@@ -1,0 +1,151 @@
+// The window classes the window-operation fuzzer creates and the messages it sends
+// each, as one table. Adding a control (toolbar, tooltip, rebar, popup menu, dialog,
+// Button, Static ...)? Add ONE entry to `classes` below: its class name, the styles
+// worth trying and its messages, each with a generator that builds arguments of the
+// right sizes (window_messages.cpp has the shared ones; add one there for a new
+// structure, setting every pointer inside it to a buffer of the size it claims).
+#include "window_fuzz.h"
+
+#include <array>
+#include <iterator>
+
+namespace fuzz {
+
+namespace {
+
+// ---- SysListView32 ----------------------------------------------------------------
+constexpr DWORD listStyles[] = {LVS_REPORT | LVS_OWNERDATA, LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL,
+                                LVS_REPORT | LVS_OWNERDATA | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS,
+                                LVS_REPORT | LVS_OWNERDATA | LVS_NOSORTHEADER | WS_VSCROLL | WS_HSCROLL};
+constexpr FuzzedMessage listMessages[] = {
+    {LVM_GETBKCOLOR, sendValues},
+    {LVM_SETBKCOLOR, sendValues},
+    {LVM_GETIMAGELIST, sendValues},
+    {LVM_SETIMAGELIST, sendImageList},
+    {LVM_GETITEMCOUNT, sendValues},
+    {LVM_GETNEXTITEM, sendValues},
+    {LVM_GETITEMRECT, sendRect},
+    {LVM_HITTEST, sendPlain<LVHITTESTINFO>},
+    {LVM_ENSUREVISIBLE, sendValues},
+    {LVM_SCROLL, sendValues},
+    {LVM_REDRAWITEMS, sendValues},
+    {LVM_DELETECOLUMN, sendValues},
+    {LVM_GETCOLUMNWIDTH, sendValues},
+    {LVM_SETCOLUMNWIDTH, sendValues},
+    {LVM_GETHEADER, sendValues},
+    {LVM_GETTEXTCOLOR, sendValues},
+    {LVM_SETTEXTCOLOR, sendValues},
+    {LVM_GETTEXTBKCOLOR, sendValues},
+    {LVM_SETTEXTBKCOLOR, sendValues},
+    {LVM_GETTOPINDEX, sendValues},
+    {LVM_GETCOUNTPERPAGE, sendValues},
+    {LVM_UPDATE, sendValues},
+    {LVM_SETITEMSTATE, sendListItem},
+    {LVM_GETITEMSTATE, sendValues},
+    {LVM_SETITEMCOUNT, sendValues},
+    {LVM_GETSELECTEDCOUNT, sendValues},
+    {LVM_SETEXTENDEDLISTVIEWSTYLE, sendValues},
+    {LVM_GETEXTENDEDLISTVIEWSTYLE, sendValues},
+    {LVM_GETSUBITEMRECT, sendRect},
+    {LVM_SUBITEMHITTEST, sendPlain<LVHITTESTINFO>},
+    {LVM_GETSELECTIONMARK, sendValues},
+    {LVM_SETSELECTIONMARK, sendValues},
+    {LVM_GETITEMW, sendListItem},
+    {LVM_SETITEMW, sendListItem},
+    {LVM_GETSTRINGWIDTHW, sendText},
+    {LVM_GETCOLUMNW, sendListColumn},
+    {LVM_SETCOLUMNW, sendListColumn},
+    {LVM_INSERTCOLUMNW, sendListColumn},
+    {LVM_INSERTCOLUMNW, sendListColumn},
+    {LVM_GETITEMTEXTW, sendListItem},
+};
+
+// ---- SysHeader32 --------------------------------------------------------------------
+constexpr DWORD headerStyles[] = {HDS_HORZ, HDS_BUTTONS, HDS_BUTTONS | HDS_HOTTRACK | HDS_FULLDRAG,
+                                  HDS_HIDDEN | HDS_NOSIZING};
+constexpr FuzzedMessage headerMessages[] = {
+    {HDM_GETITEMCOUNT, sendValues},      {HDM_INSERTITEMW, sendHeaderItem},    {HDM_INSERTITEMW, sendHeaderItem},
+    {HDM_DELETEITEM, sendValues},        {HDM_GETITEMW, sendHeaderItem},       {HDM_SETITEMW, sendHeaderItem},
+    {HDM_LAYOUT, sendHeaderLayout},      {HDM_HITTEST, sendPlain<HDHITTESTINFO>}, {HDM_GETITEMRECT, sendRect},
+    {HDM_SETIMAGELIST, sendImageList},   {HDM_GETIMAGELIST, sendValues},       {HDM_ORDERTOINDEX, sendValues},
+};
+
+// ---- SysTreeView32 ------------------------------------------------------------------
+constexpr DWORD treeStyles[] = {TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                                TVS_FULLROWSELECT | TVS_TRACKSELECT, TVS_SINGLEEXPAND | TVS_HASBUTTONS,
+                                TVS_NOSCROLL | TVS_NOHSCROLL | TVS_NONEVENHEIGHT};
+constexpr FuzzedMessage treeMessages[] = {
+    {TVM_INSERTITEMW, sendTreeInsert},
+    {TVM_INSERTITEMW, sendTreeInsert},
+    {TVM_INSERTITEMW, sendTreeInsert},
+    {TVM_DELETEITEM, sendTreeItemHandle},
+    {TVM_EXPAND, sendTreeItemHandle},
+    {TVM_GETITEMRECT, sendTreeItemRect},
+    {TVM_GETCOUNT, sendValues},
+    {TVM_GETINDENT, sendValues},
+    {TVM_SETINDENT, sendValues},
+    {TVM_GETIMAGELIST, sendValues},
+    {TVM_SETIMAGELIST, sendImageList},
+    {TVM_GETNEXTITEM, sendTreeItemHandle},
+    {TVM_SELECTITEM, sendTreeItemHandle},
+    {TVM_GETVISIBLECOUNT, sendValues},
+    {TVM_HITTEST, sendPlain<TVHITTESTINFO>},
+    {TVM_SORTCHILDREN, sendTreeItemHandle},
+    {TVM_ENSUREVISIBLE, sendTreeItemHandle},
+    {TVM_SETITEMHEIGHT, sendValues},
+    {TVM_GETITEMHEIGHT, sendValues},
+    {TVM_SETBKCOLOR, sendValues},
+    {TVM_SETTEXTCOLOR, sendValues},
+    {TVM_GETBKCOLOR, sendValues},
+    {TVM_GETTEXTCOLOR, sendValues},
+    {TVM_GETITEMSTATE, sendTreeItemHandle},
+    {TVM_SETLINECOLOR, sendValues},
+    {TVM_GETLINECOLOR, sendValues},
+    {TVM_GETITEMW, sendTreeItem},
+    {TVM_SETITEMW, sendTreeItem},
+    {TVM_GETISEARCHSTRINGW, sendTextBuffer},
+};
+
+// ---- SysTabControl32 ----------------------------------------------------------------
+constexpr DWORD tabStyles[] = {TCS_TABS, TCS_FIXEDWIDTH | TCS_FOCUSONBUTTONDOWN, TCS_BUTTONS | TCS_HOTTRACK,
+                               TCS_BOTTOM | TCS_MULTILINE | TCS_RAGGEDRIGHT};
+constexpr FuzzedMessage tabMessages[] = {
+    {TCM_GETIMAGELIST, sendValues}, {TCM_SETIMAGELIST, sendImageList}, {TCM_GETITEMCOUNT, sendValues},
+    {TCM_DELETEITEM, sendValues},   {TCM_DELETEALLITEMS, sendValues},  {TCM_GETITEMRECT, sendRect},
+    {TCM_GETCURSEL, sendValues},    {TCM_SETCURSEL, sendValues},       {TCM_HITTEST, sendPlain<TCHITTESTINFO>},
+    {TCM_ADJUSTRECT, sendRect},     {TCM_SETITEMSIZE, sendValues},     {TCM_SETPADDING, sendValues},
+    {TCM_GETROWCOUNT, sendValues},  {TCM_GETCURFOCUS, sendValues},     {TCM_SETCURFOCUS, sendValues},
+    {TCM_SETMINTABWIDTH, sendValues}, {TCM_GETITEMW, sendTabItem},     {TCM_SETITEMW, sendTabItem},
+    {TCM_INSERTITEMW, sendTabItem}, {TCM_INSERTITEMW, sendTabItem},
+};
+
+// ---- msctls_statusbar32 -------------------------------------------------------------
+constexpr DWORD statusStyles[] = {0, SBARS_SIZEGRIP, CCS_TOP, SBARS_SIZEGRIP | CCS_NORESIZE};
+constexpr FuzzedMessage statusMessages[] = {
+    {SB_SETPARTS, sendStatusParts},   {SB_GETPARTS, sendStatusGetParts},  {SB_GETBORDERS, sendPlain<std::array<int, 3>>},
+    {SB_SETMINHEIGHT, sendValues},    {SB_SIMPLE, sendValues},            {SB_GETRECT, sendRect},
+    {SB_SETTEXTW, sendStatusText},    {SB_GETTEXTLENGTHW, sendValues},    {SB_GETTEXTW, sendStatusGetText},
+    {SB_ISSIMPLE, sendValues},        {SB_SETICON, sendValues},           {SB_SETTIPTEXTW, sendText},
+    {SB_GETTIPTEXTW, sendStatusTipText}, {SB_GETICON, sendValues},        {SB_SETBKCOLOR, sendValues},
+};
+
+// ---- plain windows (the fuzzer's own class) -----------------------------------------
+constexpr DWORD plainStyles[] = {0, WS_BORDER, WS_VSCROLL | WS_HSCROLL, WS_CLIPCHILDREN | WS_CLIPSIBLINGS};
+
+constexpr FuzzedWindowClass classes[] = {
+    {WC_LISTVIEWW, listStyles, listMessages},
+    {WC_HEADERW, headerStyles, headerMessages},
+    {WC_TREEVIEWW, treeStyles, treeMessages},
+    {WC_TABCONTROLW, tabStyles, tabMessages},
+    {STATUSCLASSNAMEW, statusStyles, statusMessages},
+    {plainClassName, plainStyles, {}},
+};
+
+} // namespace
+
+std::span<const FuzzedWindowClass> fuzzedWindowClasses()
+{
+    return classes;
+}
+
+} // namespace fuzz
