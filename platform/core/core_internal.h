@@ -419,6 +419,9 @@ inline bool withinLimit(const RECT& rect)
     return clamped.left == rect.left && clamped.top == rect.top && clamped.right == rect.right &&
            clamped.bottom == rect.bottom;
 }
+// A window the host shows (top-level or popup) is kept within the maximum tracking
+// size, as Win32 keeps overlapped windows: its backing image is as large as the window.
+void limitHostWindowSize(int& width, int& height);
 // The rectangle at (x, y) of the given size, its far edges clamped.
 inline RECT placedRect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height)
 {

@@ -559,6 +559,7 @@ void mouseMove(HWND topLevel, POINT screen, unsigned modifiers)
 {
     if (!onUiThread())
         return;
+    screen = POINT{clampCoordinate(screen.x), clampCoordinate(screen.y)};
     State& s = state();
     s.cursorPosition = screen;
     InputEvent event;
@@ -574,6 +575,7 @@ void mouseButton(HWND topLevel, POINT screen, MouseButton button, bool down, uns
 {
     if (!onUiThread())
         return;
+    screen = POINT{clampCoordinate(screen.x), clampCoordinate(screen.y)};
     State& s = state();
     s.cursorPosition = screen;
     setKeyDown(s.asyncKeyState, buttonKey(button), down, false);
@@ -592,6 +594,7 @@ void mouseWheel(HWND topLevel, POINT screen, int delta, unsigned modifiers)
 {
     if (!onUiThread())
         return;
+    screen = POINT{clampCoordinate(screen.x), clampCoordinate(screen.y)};
     State& s = state();
     s.cursorPosition = screen;
     InputEvent event;

@@ -142,6 +142,8 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
         width = 0;
     if (height < 0)
         height = 0;
+    if (topLevel && !messageOnly)
+        limitHostWindowSize(width, height);
 
     auto window = new Window;
     window->handle = reinterpret_cast<HWND>(s.windows.add(window));

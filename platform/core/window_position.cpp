@@ -9,11 +9,18 @@
 #include "base/display.h"
 #include "base/saturating.h"
 #include "core/core_internal.h"
+#include "win_system.h"
 
 #include <algorithm>
 #include <cassert>
 
 namespace platform::core {
+
+void limitHostWindowSize(int& width, int& height)
+{
+    width = std::min(width, GetSystemMetrics(SM_CXMAXTRACK));
+    height = std::min(height, GetSystemMetrics(SM_CYMAXTRACK));
+}
 
 void recalculateFrame(Window* window)
 {
@@ -43,6 +50,8 @@ bool setWindowPosition(Window* window, HWND insertAfter, int x, int y, int width
         position.cx = 0;
     if (position.cy < 0)
         position.cy = 0;
+    if (hasHostWindow(window))
+        limitHostWindowSize(position.cx, position.cy);
     if (position.cx == oldWindow.right - oldWindow.left && position.cy == oldWindow.bottom - oldWindow.top)
         position.flags |= SWP_NOSIZE;
     if (position.x == oldWindow.left && position.y == oldWindow.top)
@@ -61,6 +70,8 @@ bool setWindowPosition(Window* window, HWND insertAfter, int x, int y, int width
             position.cx = 0;
         if (position.cy < 0)
             position.cy = 0;
+        if (hasHostWindow(window))
+            limitHostWindowSize(position.cx, position.cy);
     }
 
     const bool keepPlace = (position.flags & SWP_NOMOVE) != 0;

@@ -20,6 +20,8 @@
 // - Mouse moves waiting in the queue are merged only while no button is held.
 // - Window coordinates and sizes are held to +-2^29 (536870912): larger arguments are clamped;
 //   OffsetRect, InflateRect and coordinate mapping saturate at the range of int.
+// - Popup windows, like overlapped ones, are at most SM_CXMAXTRACK by SM_CYMAXTRACK, and the
+//   pointer's position is held to +-2^29 like window coordinates.
 // - A maximised top-level window fills the work area; a minimised one keeps its rectangle
 //   (the host iconifies it) and child windows are never minimised or maximised.
 //

@@ -105,7 +105,11 @@ void HeadlessHost::drag(POINT from, POINT to, MouseButton button, int steps, uns
     moveMouse(from, modifiers);
     pressButton(from, button, modifiers);
     for (int i = 1; i <= steps; ++i) {
-        POINT at{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps};
+        // In 64 bits: the points may lie anywhere in the 32-bit range.
+        const auto along = [&](LONG start, LONG end) {
+            return static_cast<LONG>(start + (std::int64_t{end} - start) * i / steps);
+        };
+        POINT at{along(from.x, to.x), along(from.y, to.y)};
         moveMouse(at, modifiers);
     }
     releaseButton(to, button, modifiers);

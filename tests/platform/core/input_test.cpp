@@ -3,6 +3,11 @@
 // keys, key state, disabled windows, and the order of focus and activation messages.
 #include "core_support.h"
 
+#include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
+
 namespace coretest {
 namespace {
 
@@ -62,6 +67,42 @@ TEST_F(Input, TheFrameGetsNonClientMessagesWithScreenCoordinates)
     EXPECT_EQ(down->wParam, static_cast<WPARAM>(HTBORDER));
     EXPECT_EQ(GET_X_LPARAM(down->lParam), onBorder.x);
     EXPECT_EQ(recorder.count("right", WM_LBUTTONDOWN), 0);
+}
+
+// Regression (found by fuzz_windows): the headless host's drag computed its steps in
+// 32 bits, so a drag across the coordinate range overflowed and moved the pointer to
+// the wrong places.
+TEST_F(Input, DragAcrossTheWholeCoordinateRangeOverflowedItsSteps)
+{
+    SetCapture(left);
+    host.drag(POINT{110 - 2000000000, 150}, POINT{110 + 2000000000, 150}, MouseButton::left, 4);
+    host.runUntilIdle();
+    std::vector<std::pair<int, int>> moves;
+    for (const auto& entry : recorder.all())
+        if (entry.message == WM_MOUSEMOVE && entry.window == "left")
+            moves.emplace_back(GET_X_LPARAM(entry.lParam), GET_Y_LPARAM(entry.lParam));
+    // The middle step lies on the window's own left edge: client x 0.
+    EXPECT_NE(std::find(moves.begin(), moves.end(), std::make_pair(0, 40)), moves.end());
+}
+
+// Regression (found by fuzz_windows): a pointer the host reported near INT_MAX
+// overflowed when the core turned it into client coordinates of a window left of the
+// screen. The pointer is now kept within the coordinate range of windows.
+TEST_F(Input, PointerFarOutsideTheScreenOverflowedClientCoordinates)
+{
+    constexpr int limit = 1 << 29;
+    SetWindowPos(top, nullptr, -2000, 100, 400, 300, SWP_NOZORDER);
+    SetCapture(left);
+    host.moveMouse(POINT{INT_MAX - 1, INT_MIN});
+    host.runUntilIdle();
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, limit);
+    EXPECT_EQ(cursor.y, -limit);
+    auto move = recorder.last("left", WM_MOUSEMOVE);
+    ASSERT_TRUE(move.has_value());
+    EXPECT_EQ(GET_X_LPARAM(move->lParam), static_cast<short>(limit - (-2000 + 10)));
+    EXPECT_EQ(GET_Y_LPARAM(move->lParam), static_cast<short>(-limit - 110));
 }
 
 TEST_F(Input, CaptureTakesEveryMouseMessageWithoutHitTesting)

@@ -2,6 +2,7 @@
 // stale and forged handles, window data, geometry and z-order.
 #include "core_support.h"
 
+#include <climits>
 #include <thread>
 
 namespace coretest {
@@ -372,6 +373,28 @@ TEST_F(WindowTree, GeometryAndMappingAcrossTheTree)
     EXPECT_EQ(points[1].x, 18);
     EXPECT_EQ(static_cast<SHORT>(LOWORD(offsets)), 17);
     EXPECT_EQ(static_cast<SHORT>(HIWORD(offsets)), 27);
+}
+
+// Regression (found by fuzz_windows): a top-level or popup window sized to millions of
+// pixels asked for a backing image of gigabytes. Such windows now stop at the
+// maximum tracking size.
+TEST_F(WindowTree, HugeTopLevelWindowAskedForAHugeBackingImage)
+{
+    const int widest = GetSystemMetrics(SM_CXMAXTRACK);
+    const int tallest = GetSystemMetrics(SM_CYMAXTRACK);
+    HWND top = createTop(u"top", RECT{0, 0, 400, 300});
+    EXPECT_TRUE(SetWindowPos(top, nullptr, 0, 0, INT_MAX, INT_MAX, SWP_NOZORDER | SWP_NOMOVE));
+    HWND popup = CreateWindowExW(0, recordingClass, u"popup", WS_POPUP | WS_VISIBLE, 0, 0, INT_MAX, 1 << 20, nullptr,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(popup, nullptr);
+    for (HWND window : {top, popup}) {
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        EXPECT_EQ(rect.right - rect.left, widest);
+        EXPECT_EQ(rect.bottom - rect.top, tallest);
+    }
+    host.runUntilIdle();
+    EXPECT_EQ(host.pixel(popup, POINT{widest - 1, tallest - 1}) != CLR_INVALID, true);
 }
 
 TEST_F(WindowTree, SetWindowPosSendsChangingChangedAndOnlyTheSizeOrMoveThatHappened)
