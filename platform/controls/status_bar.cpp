@@ -69,6 +69,8 @@ RECT clientOf(const StatusBar& bar)
     return client;
 }
 
+constexpr int tallestBar = 0x7FFF;
+
 int gripWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
 
 HWND sizableTopLevel(const StatusBar& bar)
@@ -367,7 +369,8 @@ LRESULT dispatch(StatusBar& bar, UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case SB_SETMINHEIGHT:
-        bar.minimumHeight = static_cast<int>(wParam);
+        // Kept to a height a window can have, so that the borders added to it cannot overflow.
+        bar.minimumHeight = static_cast<int>(std::min<WPARAM>(wParam, tallestBar));
         return 0;
     case SB_SIMPLE: {
         bool simple = wParam != 0;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -289,6 +290,20 @@ TEST_F(StatusBarTest, WithoutTheGripStyleTheCornerIsPlain)
     POINT corner = host.toScreen(bar, POINT{area.right - 4, area.bottom - 4});
     EXPECT_EQ(SendMessageW(bar, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(corner.x), static_cast<WORD>(corner.y))),
               HTCLIENT);
+}
+
+// Regression (found by fuzz_windows): SB_SETMINHEIGHT with INT_MAX overflowed when the
+// borders were added to it. The minimum height is now at most 32767.
+TEST_F(StatusBarTest, HugeMinimumHeightOverflowedTheBarHeight)
+{
+    create();
+    for (const WPARAM height : {static_cast<WPARAM>(INT_MAX), ~WPARAM{0}}) {
+        SendMessageW(bar, SB_SETMINHEIGHT, height, 0);
+        SendMessageW(bar, WM_SIZE, 0, 0);
+        const RECT rect = placement();
+        EXPECT_GE(rect.bottom - rect.top, 0x7FFF);
+        EXPECT_LE(rect.bottom - rect.top, 0x7FFF + 16);
+    }
 }
 
 } // namespace

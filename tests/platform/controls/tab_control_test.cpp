@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>

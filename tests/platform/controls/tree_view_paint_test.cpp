@@ -78,6 +78,22 @@ TEST_F(TreeViewTest, LinesAreDottedAndJoinTheSiblings)
               pixel(POINT{x + 3, stubY}) == GetSysColor(COLOR_WINDOW));
 }
 
+// Regression (found by fuzz_windows, as a paint that took longer than 10 s): with an
+// indent of 100,000,000 the lines of each row, all far right of the window, were walked
+// dot by dot. Only the dots inside the painted area are visited now; the window shows
+// no line.
+TEST_F(TreeViewTest, LinesFarOffTheScreenWereWalkedDotByDot)
+{
+    create();
+    fill(u"db", {u"a", u"b", u"c"});
+    SendMessageW(tree, TVM_SETINDENT, 100000000, 0);
+    InvalidateRect(tree, nullptr, TRUE);
+    UpdateWindow(tree);
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 60; ++y)
+            ASSERT_EQ(pixel(POINT{x, y}), GetSysColor(COLOR_WINDOW)) << x << ", " << y;
+}
+
 TEST_F(TreeViewTest, ButtonsShowPlusOrMinusAndToggleOnClick)
 {
     create(viewerStyle | TVS_HASBUTTONS);
