@@ -6,6 +6,7 @@
 #include "data/database_connection.h"
 #include "data/row_cache.h"
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,20 +24,40 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Bounds on the work one input may ask for, so one input stays quick.
+// Bounds on the work one input may ask for, so one input stays quick. Values are
+// limited to 1 MB: a value within the heap budget but hundreds of MB long (a
+// generated zeroblob) takes seconds to fill with zeros, which is slow, not wrong; the
+// budget itself is tested with such a file in the row cache's tests.
+constexpr int valueLimit = 1 << 20;
 constexpr std::size_t tablesBrowsed = 4;
 constexpr std::size_t columnsSorted = 3;
 constexpr std::int32_t rowsRead = 30;
 
-const fs::path& scratchFolder()
-{
-    static const fs::path folder = [] {
+// A folder of this process's own, removed when the process ends normally.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
         std::string pattern = (fs::temp_directory_path() / "quorbelix-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             std::abort();
-        return fs::path(pattern);
-    }();
-    return folder;
+        folder = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    const fs::path& path() const { return folder; }
+
+private:
+    fs::path folder;
+};
+
+const fs::path& scratchFolder()
+{
+    static const ScratchFolder folder;
+    return folder.path();
 }
 
 std::vector<std::string> entries(const fs::path& folder)
@@ -98,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string name = file.string();
         const std::u16string path(name.begin(), name.end());
         database.openFile(path.c_str());
+        if (database.handle())
+            sqlite3_limit(database.handle().get(), SQLITE_LIMIT_LENGTH, valueLimit);
         const std::vector<std::string> tables = database.listTables();
         for (std::size_t i = 0; i < std::min(tables.size(), tablesBrowsed); ++i)
             browse(database.handle(), tables[i]);

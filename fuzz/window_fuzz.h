@@ -87,6 +87,14 @@ LRESULT sendStatusText(WindowRun& run, HWND window, UINT message);
 LRESULT sendStatusGetText(WindowRun& run, HWND window, UINT message);
 LRESULT sendStatusTipText(WindowRun& run, HWND window, UINT message);
 
+// Limits that keep the fuzzer off faults reported to the authors of controls being
+// rewritten (window_messages.cpp lists them).
+bool avoidsReportedFault(const WindowRun& run, HWND notifying);
+int withinReportedLimit(int value);
+RECT withinReportedLimits(RECT rect);
+LRESULT sendListScroll(WindowRun& run, HWND window, UINT message);
+LRESULT sendColumnWidth(WindowRun& run, HWND window, UINT message);
+
 // The messages every window gets (text, font, sizes, input messages, focus, painting).
 std::span<const FuzzedMessage> commonMessages();
 
