@@ -574,7 +574,9 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint)
     HDC dc = makeDC(window, area, clientOriginInTop(window), true);
     *paint = PAINTSTRUCT{};
     paint->hdc = dc;
-    paint->rcPaint = update.empty() ? RECT{0, 0, 0, 0} : update.bounds();
+    // What can be drawn: a child reaching far beyond its parent (or the screen) is asked
+    // to paint only the part that shows, never millions of rows nobody sees.
+    paint->rcPaint = area.empty() ? RECT{0, 0, 0, 0} : area.bounds();
     paint->fErase = FALSE;
     if (erase && dc != nullptr) {
         LRESULT erased = sendMessage(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);

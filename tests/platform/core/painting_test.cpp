@@ -31,6 +31,33 @@ Handler fillWith(COLORREF colour)
     };
 }
 
+// Regression (found by fuzz_windows, as a list view paint that took seconds): a child
+// a million pixels tall inside a 300-pixel window got the whole of its update region as
+// rcPaint, and painted every row of it. rcPaint now bounds only what shows.
+TEST_F(Painting, ChildFarTallerThanItsParentWasAskedToPaintItAll)
+{
+    HWND top = createTop(u"top", RECT{0, 0, 400, 300});
+    HWND tall = createChild(top, u"tall", 1, RECT{10, 20, 110, 20 + (1 << 20)});
+    std::optional<PAINTSTRUCT> seen;
+    recorder.setHandler("tall", [&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        seen = paint;
+        EndPaint(window, &paint);
+        return 0;
+    });
+    InvalidateRect(tall, nullptr, FALSE);
+    host.runUntilIdle();
+    ASSERT_TRUE(seen.has_value());
+    RECT parent{};
+    GetClientRect(top, &parent);
+    EXPECT_EQ(seen->rcPaint.top, 0);
+    EXPECT_EQ(seen->rcPaint.right, 100);
+    EXPECT_EQ(seen->rcPaint.bottom, parent.bottom - 20);
+}
+
 TEST_F(Painting, ShowingPaintsEveryWindowOnceParentsFirst)
 {
     HWND top = createTop(u"top", RECT{0, 0, 300, 200}, WS_OVERLAPPEDWINDOW);
