@@ -28,13 +28,26 @@ struct TextBuffer {
         std::copy(text.begin(), text.end(), units.begin());
         told = static_cast<int>(input.below(textCapacity + 1));
     }
-    // The buffer, now and then the callback marker or null.
-    LPWSTR pointer(FuzzInput& input)
+    // The buffer; for a message that only reads the text, now and then the callback
+    // marker or null (a message that writes the text is always given the buffer).
+    LPWSTR pointer(FuzzInput& input, UINT message)
     {
-        switch (input.byte() % 16) {
-        case 0: return nullptr;
-        case 1: return LPSTR_TEXTCALLBACKW;
-        default: return units.data();
+        const std::uint8_t choice = input.byte() % 16;
+        if (writesText(message) || choice > 1)
+            return units.data();
+        return choice == 0 ? nullptr : LPSTR_TEXTCALLBACKW;
+    }
+
+    static bool writesText(UINT message)
+    {
+        switch (message) {
+        case LVM_GETCOLUMNW:
+        case LVM_GETITEMW:
+        case LVM_GETITEMTEXTW:
+        case HDM_GETITEMW:
+        case TCM_GETITEMW:
+        case TVM_GETITEMW: return true;
+        default: return false;
         }
     }
 };
@@ -152,7 +165,7 @@ LRESULT sendListColumn(WindowRun& run, HWND window, UINT message)
     TextBuffer text(run.input);
     LVCOLUMNW column = run.input.plain<LVCOLUMNW>();
     column.cx = withinReportedLimit(column.cx);
-    column.pszText = text.pointer(run.input);
+    column.pszText = text.pointer(run.input, message);
     column.cchTextMax = text.told;
     return SendMessageW(window, message, anyWParam(run.input), reinterpret_cast<LPARAM>(&column));
 }
@@ -163,7 +176,7 @@ LRESULT sendListItem(WindowRun& run, HWND window, UINT message)
     std::array<UINT, 20> columns{};
     std::array<int, 20> formats{};
     LVITEMW item = run.input.plain<LVITEMW>();
-    item.pszText = text.pointer(run.input);
+    item.pszText = text.pointer(run.input, message);
     item.cchTextMax = text.told;
     item.cColumns = static_cast<UINT>(run.input.below(columns.size() + 1));
     item.puColumns = columns.data();
@@ -176,7 +189,7 @@ LRESULT sendHeaderItem(WindowRun& run, HWND window, UINT message)
     TextBuffer text(run.input);
     HDITEMW item = run.input.plain<HDITEMW>();
     item.cxy = withinReportedLimit(item.cxy);
-    item.pszText = text.pointer(run.input);
+    item.pszText = text.pointer(run.input, message);
     item.cchTextMax = text.told;
     item.pvFilter = nullptr;
     item.type = 0;
@@ -199,7 +212,7 @@ LRESULT sendTreeInsert(WindowRun& run, HWND window, UINT message)
     insert.hInsertAfter = anyTreeItem(run);
     insert.itemex = run.input.plain<TVITEMEXW>();
     insert.itemex.hItem = anyTreeItem(run);
-    insert.itemex.pszText = text.pointer(run.input);
+    insert.itemex.pszText = text.pointer(run.input, message);
     insert.itemex.cchTextMax = text.told;
     insert.itemex.hwnd = nullptr;
     const LRESULT answer = SendMessageW(window, message, 0, reinterpret_cast<LPARAM>(&insert));
@@ -212,7 +225,7 @@ LRESULT sendTreeItem(WindowRun& run, HWND window, UINT message)
     TextBuffer text(run.input);
     TVITEMEXW item = run.input.plain<TVITEMEXW>();
     item.hItem = anyTreeItem(run);
-    item.pszText = text.pointer(run.input);
+    item.pszText = text.pointer(run.input, message);
     item.cchTextMax = text.told;
     item.hwnd = nullptr;
     return SendMessageW(window, message, 0, reinterpret_cast<LPARAM>(&item));
@@ -241,7 +254,7 @@ LRESULT sendTabItem(WindowRun& run, HWND window, UINT message)
 {
     TextBuffer text(run.input);
     TCITEMW item = run.input.plain<TCITEMW>();
-    item.pszText = text.pointer(run.input);
+    item.pszText = text.pointer(run.input, message);
     item.cchTextMax = text.told;
     return SendMessageW(window, message, anyWParam(run.input), reinterpret_cast<LPARAM>(&item));
 }
