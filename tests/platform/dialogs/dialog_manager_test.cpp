@@ -14,7 +14,6 @@
 namespace dialogtest {
 namespace {
 
-constexpr int firstId = 101;
 constexpr int secondId = 102;
 constexpr int editLikeId = 103;
 
@@ -424,7 +423,8 @@ class DialogDestroyedInCommand : public DialogManager,
 
 TEST_P(DialogDestroyedInCommand, SurvivesItsProcedureDestroyingTheSenderOrTheDialog)
 {
-    const auto& [path, wholeDialog] = GetParam();
+    const CommandPath& path = std::get<0>(GetParam());
+    const bool wholeDialog = std::get<1>(GetParam());
     HWND owner = createOwner();
     int seen = 0;
     onDialog = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<INT_PTR> {

@@ -92,8 +92,8 @@ protected:
     // the key is handled.
     void pressInTurn(std::initializer_list<std::pair<UINT, unsigned>> keys, std::function<void()> after)
     {
-        for (auto [key, modifiers] : keys) {
-            step([this, key, modifiers] { host.pressKey(key, modifiers); });
+        for (const auto& press : keys) {
+            step([this, press] { host.pressKey(press.first, press.second); });
             step(after);
         }
     }
