@@ -6,8 +6,9 @@
 // while the window is minimised or maximised and restored from.
 //
 // Call flow:
-//   ShowWindow -> showRequestOf -> WM_SHOWWINDOW -> setWindowPosition (show/hide)
-//     -> placeWindow -> host->showWindow(SW_*) -> setWindowPosition (rectangle) -> WM_SIZE
+//   ShowWindow -> showRequestOf -> WM_SHOWWINDOW -> [placeWindow while hidden]
+//     -> setWindowPosition (show/hide) -> [placeWindow -> host->showWindow(SW_*)
+//     -> setWindowPosition (rectangle) -> WM_SIZE]
 //   HostEvents::resized -> placeWindow(fromHost) -> setWindowPosition -> WM_SIZE
 #include "base/display.h"
 #include "core/core_internal.h"
@@ -102,6 +103,8 @@ void placeWindow(Window* window, Placement target, bool fromHost, const RECT* ho
     const Placement before = placementOf(window);
     const RECT restoreTo = window->normalRect;
     setPlacementStyle(window, target);
+    // For a hidden window this is a placement alone: the host keeps it off screen and maps
+    // it in this placement when it is shown.
     if (!fromHost && before != target && !window->messageOnly)
         if (Host* host = currentHost())
             host->showWindow(handle, hostCommandOf(target));
@@ -161,6 +164,12 @@ BOOL ShowWindow(HWND handle, int command)
         sendMessage(handle, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
         if ((window = lookupWindow(handle)) == nullptr)
             return wasVisible;
+        // Placed before it shows, so the host maps it minimised or maximised, never restored first.
+        if (show && request.target != placementOf(window)) {
+            placeWindow(window, request.target, false);
+            if ((window = lookupWindow(handle)) == nullptr)
+                return wasVisible;
+        }
         UINT flags = SWP_NOMOVE | SWP_NOSIZE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
         if (!request.activate)
             flags |= SWP_NOACTIVATE | SWP_NOZORDER;

@@ -259,7 +259,11 @@ void HeadlessHost::showWindow(HWND window, int showCommand)
     if (it == windows.end())
         return;
     WindowRecord& entry = it->second;
-    entry.shown = showCommand != SW_HIDE;
+    // The core places with SW_MINIMIZE, SW_MAXIMIZE and SW_RESTORE and shows with SW_SHOW,
+    // SW_SHOWNA: a placement alone leaves a hidden window off screen, as a display does.
+    const bool placesOnly = showCommand == SW_MINIMIZE || showCommand == SW_MAXIMIZE || showCommand == SW_RESTORE;
+    if (!placesOnly)
+        entry.shown = showCommand != SW_HIDE;
     switch (showCommand) {
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:

@@ -145,6 +145,28 @@ TEST_F(Placement, TheUserMinimisesMaximisesAndRestoresThroughTheHost)
     EXPECT_EQ(windowRect().top, normal.top);
 }
 
+// A hidden window (WS_MAXIMIZE at creation, ShowWindow(SW_SHOWMINIMIZED) of a hidden one)
+// is placed before it is shown: the host hears the placement alone first and keeps the
+// window off screen, so it is never put on screen early or shown restored first.
+TEST_F(Placement, AHiddenWindowIsPlacedWithoutBeingPutOnScreen)
+{
+    HWND hidden = CreateWindowExW(0, recordingClass, u"hidden", WS_OVERLAPPEDWINDOW | WS_MAXIMIZE, 10, 10, 200, 100,
+                                  nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(IsZoomed(hidden));
+    EXPECT_FALSE(host.record(hidden)->shown);
+    EXPECT_TRUE(host.record(hidden)->maximized) << "the host knows the placement to map it in";
+    ShowWindow(hidden, SW_SHOW);
+    EXPECT_TRUE(host.record(hidden)->shown);
+    EXPECT_TRUE(host.record(hidden)->maximized) << "mapped maximised";
+
+    ShowWindow(top, SW_HIDE);
+    recorder.clear();
+    ShowWindow(top, SW_SHOWMINIMIZED);
+    expectPlacement(Expect::minimized, "shown minimised from hidden");
+    EXPECT_EQ(recorder.trace({WM_SHOWWINDOW, WM_SIZE}),
+              (std::vector<std::string>{"top:WM_SHOWWINDOW", "top:WM_SIZE"}));
+}
+
 TEST_F(Placement, CreationStylesAndShowDefaultPlaceTheWindow)
 {
     HWND big = CreateWindowExW(0, recordingClass, u"big", WS_OVERLAPPEDWINDOW | WS_MAXIMIZE | WS_VISIBLE, 10, 10,
