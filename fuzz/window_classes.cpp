@@ -129,6 +129,24 @@ constexpr FuzzedMessage statusMessages[] = {
     {SB_GETTIPTEXTW, sendStatusTipText}, {SB_GETICON, sendValues},        {SB_SETBKCOLOR, sendValues},
 };
 
+// ---- #32768, the popup menu window (no menu tracked: it must stay a harmless window) --
+constexpr DWORD popupMenuStyles[] = {WS_POPUP, WS_POPUP | WS_VISIBLE, WS_CHILD | WS_VISIBLE,
+                                     WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS};
+// MN_GETHMENU answers the menu shown, or null; either way a handle the menu calls check.
+// (Calling them also links the menu layer, which registers the class.)
+LRESULT sendGetMenu(WindowRun& run, HWND window, UINT message)
+{
+    LRESULT answer = sendValues(run, window, message);
+    static_cast<void>(GetMenuItemCount(reinterpret_cast<HMENU>(answer)));
+    return answer;
+}
+
+constexpr FuzzedMessage popupMenuMessages[] = {
+    {MN_GETHMENU, sendGetMenu},  {WM_CANCELMODE, sendValues}, {WM_CAPTURECHANGED, sendWindowHandle},
+    {WM_TIMER, sendValues},     {WM_MOUSEACTIVATE, sendValues}, {WM_SETCURSOR, sendValues},
+    {WM_PRINTCLIENT, sendDeviceContext},
+};
+
 // ---- plain windows (the fuzzer's own class) -----------------------------------------
 constexpr DWORD plainStyles[] = {0, WS_BORDER, WS_VSCROLL | WS_HSCROLL, WS_CLIPCHILDREN | WS_CLIPSIBLINGS};
 
@@ -138,6 +156,7 @@ constexpr FuzzedWindowClass classes[] = {
     {WC_TREEVIEWW, treeStyles, treeMessages},
     {WC_TABCONTROLW, tabStyles, tabMessages},
     {STATUSCLASSNAMEW, statusStyles, statusMessages},
+    {u"#32768", popupMenuStyles, popupMenuMessages},
     {plainClassName, plainStyles, {}},
 };
 
