@@ -53,13 +53,7 @@ shoot opened
 # empty, numbers, people, one row of 18 pixels each below it. A double click on
 # numbers opens its page: the header, rows with every second one tinted, and the
 # page's tab at the bottom.
-xdotool mousemove 180 216 click --repeat 2 --delay 80 1
-page_shows_rows() {
-    import -window root "$work/page.png"
-    [ "$(pixel "$work/page.png" 660 210)" = C0F0F4 ] &&
-        [ "$(dark_pixels "$work/page.png" "$rows_width" 260 "$rows_left" "$first_row_top")" -gt 200 ]
-}
-wait_until "the page of numbers" page_shows_rows
+open_numbers_page
 cp "$work/page.png" "$artifacts/viewer-page.png"
 [ "$(dark_pixels "$artifacts/viewer-page.png" 80 14 306 461)" -gt 20 ] || fail "the page has no tab below it"
 [ "$(dark_pixels "$artifacts/viewer-page.png" "$rows_width" "$header_height" "$rows_left" "$header_top")" -gt 40 ] ||
@@ -87,12 +81,6 @@ wait_until "Page Down to scroll the rows" first_row_changed_since "$artifacts/vi
 keep page-down
 xdotool key End
 wait_until "End to scroll the rows" first_row_changed_since "$artifacts/viewer-page-down.png"
-thumb_at_bottom() {
-    import -window root "$work/now.png"
-    local top
-    top=$(thumb_top "$work/now.png")
-    [ -n "$top" ] && [ "$top" -gt $((scroll_track_bottom - 20)) ]
-}
 wait_until "the thumb at the bottom after End" thumb_at_bottom
 keep end
 

@@ -2,9 +2,10 @@
 # program on the Xvfb, opens a database through GTK's real file chooser, and reads
 # the screen. Without a window manager the main window sits where the program puts
 # it, at (100, 100), 600 by 400, with no frame around it; the places below are in
-# that window, in screen pixels.
+# screen pixels.
 # Provides: start_viewer, shoot, pixel, region_changed, dark_pixels, thumb_top,
-# tree_shows_text, popups, dialog_open, keys_to, open_database; the caller sets `viewer` (the program) and `artifacts`.
+# tree_shows_text, popups, dialog_open, keys_to, open_database, open_numbers_page,
+# thumb_at_bottom; the caller sets `viewer` (the program) and `artifacts`.
 
 # The command bar's items and the toolbar, on their rebar bands.
 file_menu_x=125 edit_menu_x=158 menu_bar_y=112
@@ -78,6 +79,27 @@ popups() {
                  /Height:/ { h = $NF } /Map State: IsViewable/ { shown = 1 } /Override Redirect State: yes/ { popup = 1 }
                  END { if (shown && popup) print w "x" h "+" x "+" y }'
     done
+}
+
+# open_numbers_page: a double click on the table numbers (the tree's fourth row)
+# opens its page; done once the page shows rows, every second one tinted. The
+# screenshot that showed them is $work/page.png.
+open_numbers_page() {
+    xdotool mousemove 180 216 click --repeat 2 --delay 80 1
+    wait_until "the page of numbers" page_shows_rows
+}
+page_shows_rows() {
+    import -window root "$work/page.png"
+    [ "$(pixel "$work/page.png" 660 210)" = C0F0F4 ] &&
+        [ "$(dark_pixels "$work/page.png" "$rows_width" 260 "$rows_left" "$first_row_top")" -gt 200 ]
+}
+# thumb_at_bottom: the page's scroll thumb is at the end of its track (the screenshot
+# is $work/now.png).
+thumb_at_bottom() {
+    import -window root "$work/now.png"
+    local top
+    top=$(thumb_top "$work/now.png")
+    [ -n "$top" ] && [ "$top" -gt $((scroll_track_bottom - 20)) ]
 }
 
 dialog_open() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)" ]; }
