@@ -3,13 +3,13 @@
 # asserts none of them. Each of `runs` runs starts the program twice: once under the
 # first-frame probe (the time from exec to the first painted frame, seen as the
 # toolbar's last button on screen, and the resident memory then), and once to use:
-# the CPU time and wake-ups (voluntary context switches of every thread) over 10 s
-# of idling at the start; the resident memory once a sample database of `rows` rows
+# the CPU time and wake-ups (voluntary context switches of every thread) over
+# `idle_seconds` (10) of idling at the start; the resident memory once a sample database of `rows` rows
 # is open in the tree through GTK's file chooser; and with its big table's page
-# scrolled to the end by End, the resident memory, its peak and 10 s of idling
+# scrolled to the end by End, the resident memory, its peak and the idling
 # again. After the runs, min/median/max of each. Fails only when a step does not
 # happen. Exits 77 (skipped) when a tool it needs is not installed.
-# Usage: measure-viewer.sh <viewer> <sample database tool> <first-frame probe> [runs] [rows]
+# Usage: measure-viewer.sh <viewer> <sample database tool> <first-frame probe> [runs] [rows] [idle_seconds]
 set -euo pipefail
 
 viewer=$1
@@ -17,7 +17,7 @@ make_sample=$2
 probe=$3
 runs=${4:-5}
 rows=${5:-10000000}
-idle_seconds=10
+idle_seconds=${6:-10}
 
 source "$(dirname "$0")/xvfb-session.sh"
 source "$(dirname "$0")/viewer-session.sh"

@@ -29,8 +29,9 @@ mkdir -p "$artifacts"
 rm -f "$artifacts"/viewer-bar-*.png
 start_xvfb
 start_viewer
-# The pointer rests over the tree, which has the focus: keys go to the program.
-xdotool mousemove 200 300
+# The pointer rests over the empty tab window, clear of the popups: keys go to the
+# program, whose tree has the focus, and no item is highlighted under the pointer.
+xdotool mousemove 500 400
 sleep 0.5
 shoot bar-start
 
