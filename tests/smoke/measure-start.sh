@@ -18,6 +18,7 @@ probe=$2
 runs=${3:-5}
 
 source "$(dirname "$0")/xvfb-session.sh"
+source "$(dirname "$0")/figures.sh"
 require_tools Xvfb xprop
 on_failure() { :; } # the probe says what went wrong
 start_xvfb
@@ -43,16 +44,6 @@ for run in $(seq "$runs"); do
     esac
 done
 
-# summary <field> <label> <scale> <unit>: min/median/max of one field over the runs.
-summary() {
-    awk -v field="$1" '{ for (i = 1; i < NF; ++i) if ($i == field) print $(i + 1) }' "$work/figures" | sort -g |
-        awk -v label="$2" -v scale="$3" -v unit="$4" '
-            { value[NR] = $1 / scale }
-            END {
-                median = NR % 2 ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2
-                printf "%s: min %.1f median %.1f max %.1f %s\n", label, value[1], median, value[NR], unit
-            }'
-}
 summary first_frame_ms "time from exec to first frame" 1 ms
 summary rss_kib "resident memory at first frame" 1024 MiB
 summary peak_rss_kib "peak resident memory" 1024 MiB

@@ -20,6 +20,7 @@ rows=${5:-10000000}
 idle_seconds=${6:-10}
 
 source "$(dirname "$0")/xvfb-session.sh"
+source "$(dirname "$0")/figures.sh"
 source "$(dirname "$0")/viewer-session.sh"
 require_tools Xvfb xdotool xprop xwininfo import convert compare
 artifacts=$work/shots
@@ -84,16 +85,6 @@ for run in $(seq "$runs"); do
     program=
 done
 
-# summary <field> <label> <scale> <unit>: min/median/max of one field over the runs.
-summary() {
-    awk -v field="$1" '{ for (i = 1; i < NF; ++i) if ($i == field) print $(i + 1) }' "$work/figures" | sort -g |
-        awk -v label="$2" -v scale="$3" -v unit="$4" '
-            { value[NR] = $1 / scale }
-            END {
-                median = NR % 2 ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2
-                printf "%s: min %.1f median %.1f max %.1f %s\n", label, value[1], median, value[NR], unit
-            }'
-}
 summary start_ms "time from exec to first frame" 1 ms
 summary start_rss_kib "resident memory at first frame" 1024 MiB
 summary start_idle_cpu_ms "CPU over ${idle_seconds} s idle at the start" 1 ms
