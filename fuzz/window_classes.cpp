@@ -147,6 +147,26 @@ constexpr FuzzedMessage popupMenuMessages[] = {
     {WM_PRINTCLIENT, sendDeviceContext},
 };
 
+// ---- Button, Static and the dialog class #32770 (user32's, from the dialog layer) ------
+constexpr DWORD buttonStyles[] = {BS_PUSHBUTTON | WS_TABSTOP, BS_DEFPUSHBUTTON | BS_NOTIFY, BS_GROUPBOX,
+                                  BS_AUTOCHECKBOX | WS_TABSTOP};
+constexpr FuzzedMessage buttonMessages[] = {
+    {BM_CLICK, sendValues},     {BM_SETSTYLE, sendValues}, {BM_GETSTATE, sendValues}, {BM_SETSTATE, sendValues},
+    {BM_GETCHECK, sendValues},  {BM_SETCHECK, sendValues}, {BM_GETIMAGE, sendValues}, {BM_SETIMAGE, sendValues},
+    {WM_GETDLGCODE, sendWParam}, {WM_SETFONT, sendFont},
+};
+constexpr DWORD staticStyles[] = {SS_LEFT, SS_CENTER | SS_NOPREFIX | SS_NOTIFY, SS_ICON, SS_ETCHEDFRAME | SS_RIGHT};
+constexpr FuzzedMessage staticMessages[] = {
+    {STM_SETICON, sendValues},  {STM_GETICON, sendValues},  {STM_SETIMAGE, sendValues},
+    {STM_GETIMAGE, sendValues}, {WM_GETDLGCODE, sendWParam}, {WM_SETFONT, sendFont},
+};
+constexpr DWORD dialogStyles[] = {DS_SETFONT, DS_CONTROL, WS_CLIPCHILDREN, DS_MODALFRAME | WS_CAPTION};
+constexpr FuzzedMessage dialogMessages[] = {
+    {DM_GETDEFID, sendValues},   {DM_SETDEFID, sendValues},     {DM_REPOSITION, sendValues},
+    {WM_NEXTDLGCTL, sendValues}, {WM_NEXTDLGCTL, sendWindowHandle}, {WM_CLOSE, sendValues},
+    {WM_GETFONT, sendValues},    {WM_SETFONT, sendFont},
+};
+
 // ---- plain windows (the fuzzer's own class) -----------------------------------------
 constexpr DWORD plainStyles[] = {0, WS_BORDER, WS_VSCROLL | WS_HSCROLL, WS_CLIPCHILDREN | WS_CLIPSIBLINGS};
 
@@ -157,6 +177,9 @@ constexpr FuzzedWindowClass classes[] = {
     {WC_TABCONTROLW, tabStyles, tabMessages},
     {STATUSCLASSNAMEW, statusStyles, statusMessages},
     {u"#32768", popupMenuStyles, popupMenuMessages},
+    {u"Button", buttonStyles, buttonMessages},
+    {u"Static", staticStyles, staticMessages},
+    {WC_DIALOG, dialogStyles, dialogMessages},
     {plainClassName, plainStyles, {}},
 };
 

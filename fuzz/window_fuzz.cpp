@@ -9,6 +9,7 @@
 //   notifications -> windowProcedure -> destroy in notify, answers from the input
 #include "window_fuzz.h"
 
+#include "dialogs/dialog_classes.h"
 #include "host/headless/headless_host.h"
 
 #include <cstdint>
@@ -62,6 +63,7 @@ void registerClasses()
     static const bool registered = [] {
         INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&init);
+        platform::dialogs::registerDialogClasses(); // user32's own, as at a program's start
         WNDCLASSEXW plain{};
         plain.cbSize = sizeof plain;
         plain.style = CS_DBLCLKS;
