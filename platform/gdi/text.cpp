@@ -12,6 +12,8 @@
 #include "gdi/gdi_internal.h"
 #include "gdi/shaped_line.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <set>
 #include <string>
@@ -156,7 +158,9 @@ void drawLayout(DeviceContext& dc, PangoLayout* layout, int x, int y, const RECT
         return;
     cairo_t* cairo = dc.cairo;
     if (clip != nullptr) {
-        cairo_rectangle(cairo, clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
+        // In double: a rectangle may span the whole int range.
+        cairo_rectangle(cairo, clip->left, clip->top, static_cast<double>(clip->right) - clip->left,
+                        static_cast<double>(clip->bottom) - clip->top);
         cairo_clip(cairo);
     }
     setSourceColour(cairo, drawColour(dc, dc.state.textColour));
@@ -456,7 +460,9 @@ void drawLine(DeviceContext& dc, const LineToDraw& line, int x, int baseline, co
         return;
     cairo_t* cairo = dc.cairo;
     if (clip != nullptr) {
-        cairo_rectangle(cairo, clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
+        // In double: a rectangle may span the whole int range.
+        cairo_rectangle(cairo, clip->left, clip->top, static_cast<double>(clip->right) - clip->left,
+                        static_cast<double>(clip->bottom) - clip->top);
         cairo_clip(cairo);
     }
     setSourceColour(cairo, drawColour(dc, dc.state.textColour));
@@ -684,7 +690,11 @@ int WINAPI DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT form
     FontData& font = currentFont(*dc);
     const FontMetrics& metrics = fontMetrics(font);
     int lineHeight = metrics.ascent + metrics.descent;
-    int rectWidth = rect->right - rect->left;
+    // Widths beyond what pango measures (its units are 1/1024 pixel in an int) lay out as
+    // that widest one: no text is that wide, and the width neither overflows here nor there.
+    constexpr long long widestLayout = INT_MAX / PANGO_SCALE;
+    int rectWidth = static_cast<int>(std::clamp<long long>(static_cast<long long>(rect->right) - rect->left,
+                                                           -widestLayout, widestLayout));
 
     DrawTextState state;
     for (const Paragraph& paragraph : prepareText(text, length, format))
@@ -703,7 +713,7 @@ int WINAPI DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT form
     int top = rect->top;
     if (format & DT_SINGLELINE) {
         if (format & DT_VCENTER)
-            top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+            top = static_cast<int>(rect->top + (static_cast<long long>(rect->bottom) - rect->top - lineHeight) / 2);
         else if (format & DT_BOTTOM)
             top = rect->bottom - lineHeight;
     }
@@ -723,6 +733,6 @@ int WINAPI DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT form
             drawLine(*dc, line, x, lineTop + metrics.ascent, clip);
     }
     if (format & (DT_VCENTER | DT_BOTTOM))
-        return top - rect->top + textHeight;
+        return static_cast<int>(std::min<long long>(static_cast<long long>(top) - rect->top + textHeight, INT_MAX));
     return textHeight;
 }

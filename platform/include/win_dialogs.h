@@ -68,7 +68,7 @@ using LPCDLGTEMPLATEW = const DLGTEMPLATE*;
 
 // The dialog class, by name: classes here have no fixed atoms, so Win32's MAKEINTATOM(0x8002)
 // would name no class.
-inline LPCWSTR const WC_DIALOG = u"#32770";
+inline constexpr LPCWSTR WC_DIALOG = u"#32770";
 
 // Dialog messages
 constexpr UINT DM_GETDEFID = WM_USER + 0;

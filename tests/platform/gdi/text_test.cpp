@@ -424,3 +424,22 @@ TEST(TextCache, AFontMadeAfterAnotherWasDeletedMeasuresItsOwnText)
 }
 
 } // namespace
+
+// Regression: a word-wrapped DrawTextW in a rectangle wider than INT_MAX / 1024 pixels
+// (a Static sized to INT_MAX) multiplied its width into pango units and overflowed.
+TEST_F(TextTest, ARectangleWiderThanPangoMeasuresLaysOutAsTheWidestOne)
+{
+    const char16_t text[] = u"several words that could wrap";
+    RECT wide{0, 0, 4000000, 0};
+    DrawTextW(canvas.dc, text, -1, &wide, DT_WORDBREAK | DT_CALCRECT);
+    for (RECT huge : {RECT{0, 0, INT_MAX, 0}, RECT{-10, 0, INT_MAX, 0}, RECT{INT_MIN, 0, INT_MAX, 0}}) {
+        const LONG left = huge.left;
+        DrawTextW(canvas.dc, text, -1, &huge, DT_WORDBREAK | DT_CALCRECT);
+        EXPECT_EQ(huge.right - left, wide.right - wide.left);
+        EXPECT_EQ(huge.bottom, wide.bottom);
+        RECT drawn{left, 0, INT_MAX, 30};
+        EXPECT_GT(DrawTextW(canvas.dc, text, -1, &drawn, DT_WORDBREAK | DT_CENTER), 0);
+        RECT tall{left, INT_MIN, INT_MAX, INT_MAX};
+        EXPECT_GT(DrawTextW(canvas.dc, text, -1, &tall, DT_SINGLELINE | DT_VCENTER | DT_CENTER), 0);
+    }
+}
