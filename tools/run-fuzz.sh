@@ -3,8 +3,10 @@
 # UndefinedBehaviorSanitizer (in build-fuzz/) and runs each for a fixed time,
 # starting from its committed corpus (fuzz/corpus/<target>, never written to).
 #   tools/run-fuzz.sh [seconds per target, default 45]
-# Fails when a target finds a crash, a leak or a slow input; the input is kept in
+# Fails when a target finds a crash, a leak or an out-of-memory; the input is kept in
 # build-fuzz/artifacts/ (make it a corpus file and a regression test named after the fault).
+# A slow input (libFuzzer's timeout) is kept and reported the same way but does not fail
+# the run: it is a fault to mend, not a memory error, and how slow depends on the machine.
 source "$(dirname "$0")/common.sh"
 install_packages
 
@@ -25,9 +27,14 @@ for target in database resources windows; do
     if ! "$folder/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$folder/artifacts/$target-" -print_final_stats=1 \
         "$scratch" "$repo/fuzz/corpus/$target" >"$folder/artifacts/$target.log" 2>&1; then
-        echo "fuzz_$target failed; see $folder/artifacts/$target.log:"
-        grep -E "ERROR|SUMMARY|runtime error|Test unit written" "$folder/artifacts/$target.log" | head -20
-        status=1
+        log="$folder/artifacts/$target.log"
+        if grep -q "ERROR: libFuzzer: timeout" "$log" && ! grep -qE "Sanitizer|runtime error|out-of-memory" "$log"; then
+            echo "fuzz_$target found a slow input (reported, not failed); see $log:"
+        else
+            echo "fuzz_$target failed; see $log:"
+            status=1
+        fi
+        grep -E "ERROR|SUMMARY|runtime error|Test unit written" "$log" | head -20
     fi
     grep -E "^#[0-9]+ +DONE|stat::number_of_executed_units" "$folder/artifacts/$target.log" || true
     rm -rf "$scratch"

@@ -208,21 +208,28 @@ void paintRow(ListView& list, HDC dc, int item, bool notifyItem, const RECT& upd
 }
 
 // Lines under every row slot and right of every column, over the whole client area.
-void paintGridLines(const ListView& list, HDC dc, const RECT& client)
+// Only the lines that cross `update` are drawn: a list far taller or wider than what
+// is being painted draws no more lines than what shows.
+void paintGridLines(const ListView& list, HDC dc, const RECT& update)
 {
     SetDCBrushColor(dc, gridColour);
     auto brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
-    for (int y = list.headerHeight + list.rowHeight - 1; y < client.bottom; y += list.rowHeight) {
-        RECT line{client.left, y, client.right, y + 1};
+    const std::int64_t firstLine = std::int64_t{list.headerHeight} + list.rowHeight - 1;
+    std::int64_t y = firstLine;
+    if (update.top > firstLine)
+        y += (update.top - firstLine + list.rowHeight - 1) / list.rowHeight * list.rowHeight;
+    for (; y < update.bottom; y += list.rowHeight) {
+        RECT line{update.left, static_cast<LONG>(y), update.right, static_cast<LONG>(y + 1)};
         FillRect(dc, &line, brush);
     }
+    const LONG top = std::max<LONG>(list.headerHeight, update.top);
     std::int64_t x = -list.scrollX;
     for (const Column& column : list.columns) {
         x += column.width;
-        if (x - 1 >= client.right)
+        if (x - 1 >= update.right)
             break;
-        RECT line{static_cast<LONG>(x - 1), list.headerHeight, static_cast<LONG>(x), client.bottom};
-        if (line.left >= 0)
+        RECT line{static_cast<LONG>(x - 1), top, static_cast<LONG>(x), update.bottom};
+        if (line.left >= update.left && line.top < line.bottom)
             FillRect(dc, &line, brush);
     }
 }
@@ -330,7 +337,7 @@ void paint(ListView& list, HDC dc, const RECT& area)
         if (list.destroyed)
             return;
         if (list.extendedStyle & LVS_EX_GRIDLINES)
-            paintGridLines(list, dc, client);
+            paintGridLines(list, dc, update);
     }
     if (answer & CDRF_NOTIFYPOSTPAINT) {
         draw.nmcd.rc = client;

@@ -205,6 +205,27 @@ TEST_F(ListViewPaint, CustomDrawColoursAndTheSelectionReachThePixels)
     }
 }
 
+// A list far taller than what is painted drew a grid line for every row of its height
+// (a fuzzer's input took 29 s to paint under ASan); the lines are now drawn only where
+// they show, and where they show they are as before: under each row and at each
+// column's right edge.
+TEST_F(ListViewPaint, GridLinesOfAListFarTallerThanItsPaintedPartWereAllDrawn)
+{
+    createList(1000, 400, 300);
+    insertColumn(0, u"a", 120);
+    insertColumn(1, u"b", 120);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES);
+    SetWindowPos(list, nullptr, 0, 0, 400, 1 << 28, SWP_NOZORDER | SWP_NOMOVE);
+    pump();
+    const COLORREF grid = RGB(0xF0, 0xF0, 0xF0);
+    for (int row = 0; row < 5; ++row) {
+        RECT rect = itemRect(row);
+        EXPECT_EQ(host.pixel(list, POINT{60, rect.bottom - 1}), grid) << "under row " << row;
+        EXPECT_EQ(host.pixel(list, POINT{119, (rect.top + rect.bottom) / 2}), grid) << "column edge, row " << row;
+        EXPECT_NE(host.pixel(list, POINT{60, (rect.top + rect.bottom) / 2}), grid) << "inside row " << row;
+    }
+}
+
 TEST_F(ListViewPaint, AnUnfocusedListKeepsShowingItsSelectionOnlyWithShowSelAlways)
 {
     for (DWORD style : {pageStyle, pageStyle & ~LVS_SHOWSELALWAYS}) {
