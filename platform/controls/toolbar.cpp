@@ -118,16 +118,8 @@ Button buttonFrom(const TBBUTTON& given)
     return button;
 }
 
-// Reads element `index` of a caller's array with the element size TB_BUTTONSTRUCTSIZE gave.
-TBBUTTON buttonAt(const Toolbar& bar, const BYTE* array, std::size_t index)
-{
-    TBBUTTON given{};
-    given.iString = -1;
-    std::memcpy(&given, array + index * bar.buttonStructSize, std::min(bar.buttonStructSize, sizeof(TBBUTTON)));
-    return given;
-}
 
-LRESULT onInsertButtons(Toolbar& bar, int at, std::size_t count, const BYTE* array)
+LRESULT onInsertButtons(Toolbar& bar, int at, std::size_t count, const TBBUTTON* array)
 {
     if (array == nullptr)
         return FALSE;
@@ -136,7 +128,7 @@ LRESULT onInsertButtons(Toolbar& bar, int at, std::size_t count, const BYTE* arr
     std::vector<Button> added;
     added.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        added.push_back(buttonFrom(buttonAt(bar, array, i)));
+        added.push_back(buttonFrom(array[i]));
     bar.buttons.insert(bar.buttons.begin() + at, added.begin(), added.end());
     if (bar.hot >= at)
         bar.hot += static_cast<int>(count);
@@ -549,14 +541,12 @@ LRESULT dispatch(Toolbar& bar, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE: return onCreate(bar);
     case WM_DESTROY: onDestroy(bar); break;
     case TB_BUTTONSTRUCTSIZE:
-        if (wParam >= offsetof(TBBUTTON, dwData) && wParam <= 4096)
-            bar.buttonStructSize = wParam;
-        return 0;
+        return 0; // arrays are always of this platform's TBBUTTON (see the header)
     case TB_ADDBITMAP: return onAddBitmap(bar, wParam, reinterpret_cast<const TBADDBITMAP*>(lParam));
     case TB_ADDBUTTONSW:
-        return onInsertButtons(bar, -1, wParam, reinterpret_cast<const BYTE*>(lParam));
+        return onInsertButtons(bar, -1, wParam, reinterpret_cast<const TBBUTTON*>(lParam));
     case TB_INSERTBUTTONW:
-        return onInsertButtons(bar, static_cast<int>(wParam), 1, reinterpret_cast<const BYTE*>(lParam));
+        return onInsertButtons(bar, static_cast<int>(wParam), 1, reinterpret_cast<const TBBUTTON*>(lParam));
     case TB_DELETEBUTTON: return onDeleteButton(bar, static_cast<int>(wParam));
     case TB_GETBUTTON: return onGetButton(bar, static_cast<int>(wParam), reinterpret_cast<TBBUTTON*>(lParam));
     case TB_BUTTONCOUNT: return static_cast<LRESULT>(bar.buttons.size());

@@ -30,7 +30,6 @@ struct Toolbar {
     bool destroyed = false;
     std::vector<Button> buttons;
     std::vector<std::u16string> strings; // TB_ADDSTRINGW
-    std::size_t buttonStructSize = sizeof(TBBUTTON);
     SIZE bitmapSize{16, 15};
     SIZE requestedButtonSize{0, 0}; // TB_SETBUTTONSIZE; 0 takes the size the images need
     SIZE padding{8, 7};             // around the image inside a button

@@ -41,6 +41,7 @@ constexpr COLORREF tipBackground = RGB(255, 255, 255);
 constexpr COLORREF tipBorder = RGB(118, 118, 118);
 constexpr COLORREF tipText = RGB(87, 87, 87);
 constexpr int defaultInitialDelay = 500;
+constexpr LONG maximumMargin = 0x7FFF; // TTM_SETMARGIN's sides, so that sizes summed with them fit an int
 inline constexpr WCHAR subclassTooltipProperty[] = u"QuorbelixTooltipOfTool";
 inline constexpr WCHAR subclassProcedureProperty[] = u"QuorbelixTooltipToolProcedure";
 
@@ -818,7 +819,9 @@ LRESULT dispatch(Tooltip& tip, UINT message, WPARAM wParam, LPARAM lParam)
     case TTM_GETTIPTEXTCOLOR: return static_cast<LRESULT>(tip.textColour);
     case TTM_SETMARGIN:
         if (auto* margin = reinterpret_cast<const RECT*>(lParam))
-            tip.margin = *margin;
+            tip.margin = RECT{std::clamp<LONG>(margin->left, 0, maximumMargin), std::clamp<LONG>(margin->top, 0, maximumMargin),
+                              std::clamp<LONG>(margin->right, 0, maximumMargin),
+                              std::clamp<LONG>(margin->bottom, 0, maximumMargin)};
         return 0;
     case TTM_GETMARGIN:
         if (auto* margin = reinterpret_cast<RECT*>(lParam))

@@ -6,6 +6,7 @@
 // - TB_ADDBITMAP with HINST_COMMCTRL adds nothing (no system images) and answers -1.
 // - TB_ADDSTRINGW with a module takes the string resource as one text.
 // - Only the Unicode messages are served (TB_ADDBUTTONSW, TB_INSERTBUTTONW, ...).
+// - TBBUTTON arrays are always of this platform's TBBUTTON; TB_BUTTONSTRUCTSIZE is taken and ignored.
 // - TB_HITTEST answers -(index + 1) for a separator under the point and -(count + 1) outside every
 //   button, so a negative answer never names button 0.
 #pragma once

@@ -392,6 +392,36 @@ void rebarOfExtremeBands(platform::headless::HeadlessHost& host, TestParent& par
     paintNow(host, rebar);
 }
 
+// Margins at the ends of int's range, then a tip shown and painted with them.
+void tooltipOfExtremeMargins(platform::headless::HeadlessHost& host, TestParent& parent)
+{
+    platform::controls::registerTooltipClass();
+    HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, parent.window(),
+                               nullptr, nullptr, nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = parent.window();
+    tool.uId = 1;
+    tool.rect = RECT{0, 0, 200, 200};
+    tool.lpszText = const_cast<LPWSTR>(u"tip");
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    RECT margins{INT_MIN, INT_MAX, INT_MAX, INT_MIN + 1};
+    SendMessageW(tip, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margins));
+    RECT back{};
+    SendMessageW(tip, TTM_GETMARGIN, 0, reinterpret_cast<LPARAM>(&back));
+    EXPECT_TRUE(back.left >= 0 && back.top >= 0 && back.right >= 0 && back.bottom >= 0) << text(back);
+    SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(0x7FFF, 0));
+    host.moveMouse(parent.window(), POINT{50, 50});
+    host.runUntilIdle();
+    host.advanceClock(0x7FFF);
+    host.runUntilIdle();
+    paintNow(host, tip);
+    RECT window{};
+    GetWindowRect(tip, &window);
+    EXPECT_TRUE(ordered(window)) << text(window);
+}
+
 class MessageRange : public ControlTest, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(MessageRange, ArgumentsAtTheEndsOfIntsRangeOverflowNothing)
@@ -414,6 +444,7 @@ const RangeCase rangeCases[] = {
     {"StatusBarOfExtremeParts", statusBarOfExtremeParts},
     {"ToolbarOfIntMaxSeparators", toolbarOfIntMaxSeparators},
     {"RebarOfExtremeBands", rebarOfExtremeBands},
+    {"TooltipOfExtremeMargins", tooltipOfExtremeMargins},
 };
 
 INSTANTIATE_TEST_SUITE_P(Controls, MessageRange, ::testing::ValuesIn(rangeCases),
