@@ -398,6 +398,26 @@ TEST_F(ToolbarTest, InsertAndDeleteMoveTheButtonsAfter)
     EXPECT_FALSE(SendMessageW(bar, TB_INSERTBUTTONW, 0, 0));
 }
 
+// Regression: a TB_BUTTONSTRUCTSIZE smaller than TBBUTTON made the toolbar walk the array
+// with that step, so elements overlapped and an iString was read half from the next one.
+TEST_F(ToolbarTest, AStructSizeOfAnotherLayoutDoesNotChangeHowArraysAreRead)
+{
+    SendMessageW(bar, TB_BUTTONSTRUCTSIZE, 20, 0);
+    TBBUTTON buttons[2]{};
+    const WCHAR* texts[] = {u"first", u"second"};
+    for (int i = 0; i < 2; ++i) {
+        buttons[i].iBitmap = i;
+        buttons[i].idCommand = 800 + i;
+        buttons[i].fsState = TBSTATE_ENABLED;
+        buttons[i].iString = reinterpret_cast<INT_PTR>(texts[i]);
+    }
+    ASSERT_TRUE(SendMessageW(bar, TB_ADDBUTTONSW, 2, reinterpret_cast<LPARAM>(buttons)));
+    WCHAR text[16] = {};
+    EXPECT_EQ(SendMessageW(bar, TB_COMMANDTOINDEX, 801, 0), 11);
+    EXPECT_EQ(SendMessageW(bar, TB_GETBUTTONTEXTW, 801, reinterpret_cast<LPARAM>(text)), 6);
+    EXPECT_EQ(std::u16string(text), u"second");
+}
+
 TEST_F(ToolbarTest, AddBitmapFromTheSystemModuleAddsNothing)
 {
     TBADDBITMAP system{HINST_COMMCTRL, IDB_STD_SMALL_COLOR};
