@@ -167,6 +167,58 @@ constexpr FuzzedMessage dialogMessages[] = {
     {WM_GETFONT, sendValues},    {WM_SETFONT, sendFont},
 };
 
+// ---- ToolbarWindow32 -----------------------------------------------------------------
+// Not sent: TB_BUTTONSTRUCTSIZE (the arrays here are TBBUTTONs). Not yet sent:
+// TB_ADDBITMAP, TB_ADDSTRINGW, TB_SETROWS, TB_GET/SETBUTTONINFOW,
+// TB_GETBUTTON, TB_GETBUTTONTEXTW, TB_GETSTRINGW, TB_MAPACCELERATORW (their builders).
+constexpr DWORD toolbarStyles[] = {TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, TBSTYLE_LIST | TBSTYLE_FLAT,
+                                   TBSTYLE_WRAPABLE | CCS_NORESIZE, TBSTYLE_TRANSPARENT | CCS_NODIVIDER};
+constexpr FuzzedMessage toolbarMessages[] = {
+    {TB_ADDBUTTONSW, sendToolbarButtons}, {TB_ADDBUTTONSW, sendToolbarButtons},
+    {TB_INSERTBUTTONW, sendToolbarButtons}, {TB_DELETEBUTTON, sendValues}, {TB_ENABLEBUTTON, sendValues},
+    {TB_CHECKBUTTON, sendValues},     {TB_PRESSBUTTON, sendValues},      {TB_HIDEBUTTON, sendValues},
+    {TB_INDETERMINATE, sendValues},   {TB_MARKBUTTON, sendValues},       {TB_ISBUTTONENABLED, sendValues},
+    {TB_ISBUTTONCHECKED, sendValues}, {TB_ISBUTTONPRESSED, sendValues},  {TB_ISBUTTONHIDDEN, sendValues},
+    {TB_SETSTATE, sendValues},        {TB_GETSTATE, sendValues},         {TB_BUTTONCOUNT, sendValues},
+    {TB_COMMANDTOINDEX, sendValues},  {TB_GETITEMRECT, sendRect},        {TB_GETRECT, sendRect},
+    {TB_SETBUTTONSIZE, sendValues},   {TB_SETBITMAPSIZE, sendValues},    {TB_AUTOSIZE, sendValues},
+    {TB_GETROWS, sendValues},         {TB_SETINDENT, sendValues},        {TB_SETIMAGELIST, sendImageList},
+    {TB_SETHOTIMAGELIST, sendImageList}, {TB_SETDISABLEDIMAGELIST, sendImageList}, {TB_SETSTYLE, sendValues},
+    {TB_GETSTYLE, sendValues},        {TB_GETBUTTONSIZE, sendValues},    {TB_SETBUTTONWIDTH, sendValues},
+    {TB_SETMAXTEXTROWS, sendValues},  {TB_GETTEXTROWS, sendValues},      {TB_HITTEST, sendPlain<POINT>},
+    {TB_SETDRAWTEXTFLAGS, sendValues}, {TB_GETHOTITEM, sendValues},      {TB_SETHOTITEM, sendValues},
+    {TB_GETMAXSIZE, sendPlain<SIZE>}, {TB_SETEXTENDEDSTYLE, sendValues}, {TB_GETEXTENDEDSTYLE, sendValues},
+    {TB_GETPADDING, sendValues},      {TB_SETPADDING, sendValues},
+};
+
+// ---- tooltips_class32 ---------------------------------------------------------------
+// Not yet sent: TTM_HITTESTW (TTHITTESTINFOW holds a TOOLINFOW: a builder is needed).
+constexpr DWORD tooltipStyles[] = {TTS_ALWAYSTIP, TTS_NOPREFIX, TTS_ALWAYSTIP | TTS_NOANIMATE | TTS_NOFADE, 0};
+constexpr FuzzedMessage tooltipMessages[] = {
+    {TTM_ADDTOOLW, sendToolInfo},       {TTM_ADDTOOLW, sendToolInfo},        {TTM_DELTOOLW, sendToolInfo},
+    {TTM_NEWTOOLRECTW, sendToolInfo},   {TTM_GETTOOLINFOW, sendToolInfo},    {TTM_SETTOOLINFOW, sendToolInfo},
+    {TTM_GETTEXTW, sendToolInfo},        {TTM_UPDATETIPTEXTW, sendToolInfo},
+    {TTM_ENUMTOOLSW, sendToolInfo},     {TTM_GETCURRENTTOOLW, sendToolInfo}, {TTM_ACTIVATE, sendValues},
+    {TTM_SETDELAYTIME, sendValues},     {TTM_GETDELAYTIME, sendValues},      {TTM_RELAYEVENT, sendPlain<MSG>},
+    {TTM_GETTOOLCOUNT, sendValues},     {TTM_WINDOWFROMPOINT, sendPlain<POINT>}, {TTM_SETTIPBKCOLOR, sendValues},
+    {TTM_SETTIPTEXTCOLOR, sendValues},  {TTM_GETTIPBKCOLOR, sendValues},     {TTM_SETMAXTIPWIDTH, sendValues},
+    {TTM_GETMAXTIPWIDTH, sendValues},   {TTM_SETMARGIN, sendRect},           {TTM_GETMARGIN, sendRect},
+    {TTM_POP, sendValues},              {TTM_UPDATE, sendValues},            {TTM_POPUP, sendValues},
+};
+
+// ---- ReBarWindow32 ------------------------------------------------------------------
+// Not yet sent: RB_INSERTBANDW, RB_SETBANDINFOW, RB_GETBANDINFOW, RB_GET/SETBARINFO
+// (REBARBANDINFOW carries a text and a child window: a builder is needed).
+constexpr DWORD rebarStyles[] = {RBS_VARHEIGHT | RBS_BANDBORDERS, RBS_AUTOSIZE | RBS_DBLCLKTOGGLE, RBS_FIXEDORDER,
+                                 CCS_NODIVIDER | RBS_VARHEIGHT};
+constexpr FuzzedMessage rebarMessages[] = {
+    {RB_DELETEBAND, sendValues},    {RB_GETBANDCOUNT, sendValues},  {RB_GETROWCOUNT, sendValues},
+    {RB_GETROWHEIGHT, sendValues},  {RB_IDTOINDEX, sendValues},     {RB_SETBKCOLOR, sendValues},
+    {RB_GETBKCOLOR, sendValues},    {RB_SETTEXTCOLOR, sendValues},  {RB_GETTEXTCOLOR, sendValues},
+    {RB_GETBARHEIGHT, sendValues},  {RB_GETRECT, sendRect},         {RB_GETBANDBORDERS, sendRect},
+    {RB_SHOWBAND, sendValues},      {RB_HITTEST, sendPlain<RBHITTESTINFO>},
+};
+
 // ---- plain windows (the fuzzer's own class) -----------------------------------------
 constexpr DWORD plainStyles[] = {0, WS_BORDER, WS_VSCROLL | WS_HSCROLL, WS_CLIPCHILDREN | WS_CLIPSIBLINGS};
 
@@ -180,6 +232,9 @@ constexpr FuzzedWindowClass classes[] = {
     {u"Button", buttonStyles, buttonMessages},
     {u"Static", staticStyles, staticMessages},
     {WC_DIALOG, dialogStyles, dialogMessages},
+    {TOOLBARCLASSNAMEW, toolbarStyles, toolbarMessages},
+    {TOOLTIPS_CLASSW, tooltipStyles, tooltipMessages},
+    {REBARCLASSNAMEW, rebarStyles, rebarMessages},
     {plainClassName, plainStyles, {}},
 };
 

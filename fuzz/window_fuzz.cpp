@@ -75,6 +75,10 @@ void registerClasses()
     static_cast<void>(registered);
 }
 
+// Every call reads at most one of its arguments from the input, the others from named
+// locals read before it: the order in which a call's arguments are evaluated differs
+// between compilers, and an input must mean the same operations in the GCC replay as in
+// the clang fuzzer that found it.
 class WindowFuzz {
 public:
     WindowFuzz(HeadlessHost& host, FuzzInput& input) : host(host), run{input, {}, {}, {}, {}}
@@ -98,7 +102,7 @@ private:
     HWND anyWindow();
     POINT anyPoint();
     void create();
-    void sendFromTable(bool ownClass);
+    void sendFromTable();
     void inject();
     void changeWindow();
 
@@ -138,26 +142,33 @@ void WindowFuzz::create()
     const int y = static_cast<int>(input().below(440));
     const int width = input().byte() % 8 == 0 ? input().anyInt() : static_cast<int>(input().below(640));
     const int height = input().byte() % 8 == 0 ? input().anyInt() : static_cast<int>(input().below(480));
-    HWND made = CreateWindowExW(input().flag() ? WS_EX_CLIENTEDGE : 0, windowClass.name, text.c_str(), style, x, y,
-                                width, height, parent, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(input().byte())),
+    const DWORD exStyle = input().flag() ? WS_EX_CLIENTEDGE : 0;
+    const auto id = reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(input().byte()));
+    HWND made = CreateWindowExW(exStyle, windowClass.name, text.c_str(), style, x, y, width, height, parent, id,
                                 GetModuleHandleW(nullptr), nullptr);
     if (made)
         run.windows.push_back({made, classIndex});
 }
 
-void WindowFuzz::sendFromTable(bool ownClass)
+void WindowFuzz::sendFromTable()
 {
     const MadeWindow& target = run.windows[input().below(run.windows.size())];
     const auto classes = fuzzedWindowClasses();
     std::span<const FuzzedMessage> messages = commonMessages();
     if (input().byte() % 4 != 0) {
-        const std::size_t classIndex = ownClass && target.classIndex >= 0 ? static_cast<std::size_t>(target.classIndex)
-                                                                          : input().below(classes.size());
+        // A control gets its own class's messages only: the control messages of
+        // different classes share numbers (WM_USER + n), so a status bar's message is a
+        // toolbar message with other arguments. Windows of no control class get any.
+        const bool anyClass =
+            target.classIndex < 0 || classes[static_cast<std::size_t>(target.classIndex)].messages.empty();
+        const std::size_t classIndex = anyClass ? input().below(classes.size()) : static_cast<std::size_t>(target.classIndex);
         if (!classes[classIndex].messages.empty())
             messages = classes[classIndex].messages;
     }
     const FuzzedMessage& chosen = messages[input().below(messages.size())];
-    const HWND window = input().byte() % 32 == 0 ? anyWindow() : target.handle;
+    // Now and then to a forged handle instead (the target's own may be stale already).
+    const HWND window = input().byte() % 32 == 0 ? reinterpret_cast<HWND>(static_cast<std::uintptr_t>(input().dword()))
+                                                 : target.handle;
     chosen.generate(run, window, chosen.message);
 }
 
@@ -168,13 +179,23 @@ void WindowFuzz::inject()
     switch (input().byte() % 8) {
     case 0: host.click(anyPoint(), button, modifiers); break;
     case 1: host.doubleClick(anyPoint(), button, modifiers); break;
-    case 2: host.drag(anyPoint(), anyPoint(), button, 1 + static_cast<int>(input().below(6)), modifiers); break;
-    case 3: host.wheel(anyPoint(), input().anyInt() % 1200, modifiers); break;
+    case 2: {
+        const POINT from = anyPoint();
+        const POINT to = anyPoint();
+        host.drag(from, to, button, 1 + static_cast<int>(input().below(6)), modifiers);
+        break;
+    }
+    case 3: {
+        const POINT at = anyPoint();
+        host.wheel(at, input().anyInt() % 1200, modifiers);
+        break;
+    }
     case 4: host.moveMouse(anyPoint(), modifiers); break;
     case 5: host.pressKey(input().byte(), modifiers); break;
     case 6: host.typeText(input().text(8)); break;
     default:
-        host.keyDown(input().byte(), modifiers, static_cast<char16_t>(input().word()));
+        const UINT key = input().byte();
+        host.keyDown(key, modifiers, static_cast<char16_t>(input().word()));
         host.keyUp(input().byte(), modifiers);
         break;
     }
@@ -184,21 +205,26 @@ void WindowFuzz::changeWindow()
 {
     const HWND window = anyWindow();
     switch (input().byte() % 10) {
-    case 0:
-        SetWindowPos(window, nullptr, input().anyInt() % 2000, input().anyInt() % 2000, input().anyInt(),
-                     input().anyInt(), SWP_NOZORDER | (input().flag() ? SWP_NOACTIVATE : 0));
+    case 0: {
+        const WINDOWPOS to{nullptr, nullptr, input().anyInt() % 2000, input().anyInt() % 2000, input().anyInt(),
+                           input().anyInt(), SWP_NOZORDER | (input().flag() ? SWP_NOACTIVATE : 0u)};
+        SetWindowPos(window, nullptr, to.x, to.y, to.cx, to.cy, to.flags);
         break;
-    case 1:
-        MoveWindow(window, static_cast<int>(input().below(600)), static_cast<int>(input().below(400)),
-                   static_cast<int>(input().below(700)), static_cast<int>(input().below(500)), input().flag());
+    }
+    case 1: {
+        const RECT to{static_cast<LONG>(input().below(600)), static_cast<LONG>(input().below(400)),
+                      static_cast<LONG>(input().below(700)), static_cast<LONG>(input().below(500))};
+        MoveWindow(window, to.left, to.top, to.right, to.bottom, input().flag());
         break;
+    }
     case 2: ShowWindow(window, input().flag() ? SW_HIDE : SW_SHOW); break;
     case 3: EnableWindow(window, input().flag()); break;
     case 4: SetFocus(window); break;
     case 5: input().flag() ? static_cast<void>(SetCapture(window)) : static_cast<void>(ReleaseCapture()); break;
     case 6: {
         RECT rect = input().plain<RECT>();
-        InvalidateRect(window, input().flag() ? &rect : nullptr, input().flag());
+        const RECT* area = input().flag() ? &rect : nullptr;
+        InvalidateRect(window, area, input().flag());
         break;
     }
     case 7: UpdateWindow(window); break;
@@ -211,8 +237,7 @@ void WindowFuzz::step()
 {
     switch (input().byte() % 12) {
     case 0: case 1: create(); break;
-    case 2: case 3: case 4: sendFromTable(true); break;
-    case 5: sendFromTable(false); break;
+    case 2: case 3: case 4: case 5: sendFromTable(); break;
     case 6: DestroyWindow(anyWindow()); break;
     case 7: inject(); break;
     case 8: host.runUntilIdle(); break;

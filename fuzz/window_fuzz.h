@@ -86,6 +86,8 @@ LRESULT sendStatusGetParts(WindowRun& run, HWND window, UINT message);
 LRESULT sendStatusText(WindowRun& run, HWND window, UINT message);
 LRESULT sendStatusGetText(WindowRun& run, HWND window, UINT message);
 LRESULT sendStatusTipText(WindowRun& run, HWND window, UINT message);
+LRESULT sendToolbarButtons(WindowRun& run, HWND window, UINT message);
+LRESULT sendToolInfo(WindowRun& run, HWND window, UINT message);
 
 // Limits that keep the fuzzer off faults reported to the authors of controls being
 // rewritten (window_messages.cpp lists them).

@@ -298,6 +298,42 @@ LRESULT sendStatusTipText(WindowRun& run, HWND window, UINT message)
     return SendMessageW(window, message, static_cast<WPARAM>(part | static_cast<WPARAM>(size) << 16), reinterpret_cast<LPARAM>(buffer.data()));
 }
 
+LRESULT sendToolbarButtons(WindowRun& run, HWND window, UINT message)
+{
+    // TB_ADDBUTTONSW takes a count and an array; TB_INSERTBUTTONW an index and one button.
+    // iString is a string index, -1, or a text that lives across the call.
+    const std::u16string text = run.input.text(40);
+    std::array<TBBUTTON, 8> buttons{};
+    const std::size_t count = 1 + run.input.below(buttons.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        buttons[i] = run.input.plain<TBBUTTON>();
+        const std::uint8_t kind = run.input.byte() % 4;
+        buttons[i].iString = kind == 0 ? reinterpret_cast<INT_PTR>(text.c_str())
+                                       : (kind == 1 ? -1 : static_cast<INT_PTR>(run.input.below(8)));
+    }
+    const WPARAM wParam = message == TB_ADDBUTTONSW ? count : static_cast<WPARAM>(static_cast<std::intptr_t>(run.input.anyInt()));
+    return SendMessageW(window, message, wParam, reinterpret_cast<LPARAM>(buttons.data()));
+}
+
+LRESULT sendToolInfo(WindowRun& run, HWND window, UINT message)
+{
+    // TTM_GETTEXTW and TTM_GETTOOLINFOW write the text with no size given: the buffer is
+    // longer than any text the run sets.
+    TextBuffer text(run.input);
+    TOOLINFOW info = run.input.plain<TOOLINFOW>();
+    info.cbSize = run.input.byte() % 8 ? sizeof info : static_cast<UINT>(run.input.below(sizeof info + 8));
+    info.hwnd = run.windows.empty() ? nullptr : run.windows[run.input.below(run.windows.size())].handle;
+    if (info.uFlags & TTF_IDISHWND)
+        info.uId = reinterpret_cast<UINT_PTR>(run.windows[run.input.below(run.windows.size())].handle);
+    info.hinst = nullptr;
+    const bool writes = message == TTM_GETTEXTW || message == TTM_GETTOOLINFOW || message == TTM_ENUMTOOLSW ||
+                        message == TTM_GETCURRENTTOOLW;
+    info.lpszText = writes || run.input.byte() % 8 ? text.units.data() : LPSTR_TEXTCALLBACKW;
+    info.lpReserved = nullptr;
+    return SendMessageW(window, message, message == TTM_ENUMTOOLSW ? run.input.below(8) : 0,
+                        reinterpret_cast<LPARAM>(&info));
+}
+
 // ---- faults reported to the list view's and header's authors -----------------------
 // Each limit below keeps the fuzzer off one fault found in a control that is being
 // rewritten; its input is in fuzz/reported/. Remove the limit when the fault is fixed
