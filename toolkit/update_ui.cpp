@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr WORD elementBits = 0x00FF;
-
 std::size_t entryCount(const UpdateUIEntry* table)
 {
     std::size_t count = 0;

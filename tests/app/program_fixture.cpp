@@ -77,7 +77,7 @@ RECT ProgramTest::placeIn(HWND window, HWND relativeTo)
 
 void ProgramTest::openThroughDialog(const std::u16string& path)
 {
-    step([this, path](MainFrame&, Host& h) {
+    step([path](MainFrame&, Host& h) {
         h.answerOpenDialog(path);
         h.pressKey('O', platform::modifierControl);
     });
