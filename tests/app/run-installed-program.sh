@@ -70,9 +70,13 @@ program=$!
 window=
 found_window() { window=$(xdotool search --onlyvisible --name '^quorbelix$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
 wait_until "the window titled quorbelix" found_window
-icons() { xprop -id "$window" -notype _NET_WM_ICON 2>/dev/null | grep -c "Icon ([0-9]* x [0-9]*)"; }
-has_icons() { [ "$(icons)" -ge 2 ]; }
-wait_until "the window's icons" has_icons
+# The host may set the window's icons in more than one step: wait for both sizes.
+has_icons() {
+    local listed
+    listed=$(xprop -id "$window" -notype _NET_WM_ICON 2>/dev/null)
+    grep -q "Icon (32 x 32)" <<<"$listed" && grep -q "Icon (16 x 16)" <<<"$listed"
+}
+wait_until "the window's 32 and 16 pixel icons" has_icons
 xprop -id "$window" -notype _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "no 32 by 32 icon on the window"
 xprop -id "$window" -notype _NET_WM_ICON | grep -q "Icon (16 x 16)" || fail "no 16 by 16 icon on the window"
 # A light block inside the window's place, where the screen's ground is black: the
