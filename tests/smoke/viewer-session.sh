@@ -8,11 +8,10 @@
 # thumb_at_bottom; the caller sets `viewer` (the program) and `artifacts`.
 
 # The command bar's items and the toolbar, on their rebar bands.
-file_menu_x=125 edit_menu_x=158 menu_bar_y=112
+file_menu_x=125 edit_menu_x=158
 about_button_x=306 toolbar_y=140
-# The database tree (left pane) and the tab window of pages (right pane).
+# The database tree (the left pane; the tab window of pages is right of it).
 tree_left=102 tree_top=157 tree_width=196 tree_height=318
-page_left=304 page_top=157 page_width=394 page_height=296
 # In a page: the header row, the first list row (rows are 19 pixels high) and the
 # vertical scroll bar's column and track.
 header_top=160 header_height=21 first_row_top=184 row_height=19 rows_left=306 rows_width=370
@@ -40,14 +39,14 @@ colour_at() {
     [ "$(pixel "$1" "$2" "$3")" = "$4" ]
 }
 
-# crop <png> <width> <height> <left> <top> <out>: a region of a screenshot.
-crop() { convert "$1" -crop "$2x$3+$4+$5" +repage "$6"; }
 # region_changed <before png> <after png> <width> <height> <left> <top>: at least one
 # pixel of the region differs.
 region_changed() {
     local differing
     differing=$(compare -metric AE \( "$1" -crop "$3x$4+$5+$6" +repage \) \( "$2" -crop "$3x$4+$5+$6" +repage \) \
         null: 2>&1 || true)
+    # The count of differing pixels, or compare's complaint.
+    [[ ${differing%% *} =~ ^[0-9]+$ ]] || fail "cannot compare $1 with $2: $differing"
     [ "${differing%% *}" != 0 ]
 }
 
