@@ -168,9 +168,9 @@ constexpr FuzzedMessage dialogMessages[] = {
 };
 
 // ---- ToolbarWindow32 -----------------------------------------------------------------
-// Not sent: TB_BUTTONSTRUCTSIZE (the arrays here are TBBUTTONs). Not yet sent:
-// TB_ADDBITMAP, TB_ADDSTRINGW, TB_SETROWS, TB_GET/SETBUTTONINFOW,
-// TB_GETBUTTON, TB_GETBUTTONTEXTW, TB_GETSTRINGW, TB_MAPACCELERATORW (their builders).
+// Not sent: TB_BUTTONSTRUCTSIZE (the arrays here are TBBUTTONs); TB_SETTOOLTIPS and
+// TB_SETPARENT (they would make the toolbar send its tooltip messages and notifications to
+// any window, which reads them as its own messages of those numbers).
 constexpr DWORD toolbarStyles[] = {TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, TBSTYLE_LIST | TBSTYLE_FLAT,
                                    TBSTYLE_WRAPABLE | CCS_NORESIZE, TBSTYLE_TRANSPARENT | CCS_NODIVIDER};
 constexpr FuzzedMessage toolbarMessages[] = {
@@ -188,11 +188,13 @@ constexpr FuzzedMessage toolbarMessages[] = {
     {TB_SETMAXTEXTROWS, sendValues},  {TB_GETTEXTROWS, sendValues},      {TB_HITTEST, sendPlain<POINT>},
     {TB_SETDRAWTEXTFLAGS, sendValues}, {TB_GETHOTITEM, sendValues},      {TB_SETHOTITEM, sendValues},
     {TB_GETMAXSIZE, sendPlain<SIZE>}, {TB_SETEXTENDEDSTYLE, sendValues}, {TB_GETEXTENDEDSTYLE, sendValues},
-    {TB_GETPADDING, sendValues},      {TB_SETPADDING, sendValues},
+    {TB_GETPADDING, sendValues},      {TB_SETPADDING, sendValues},       {TB_ADDBITMAP, sendToolbarBitmap},
+    {TB_ADDSTRINGW, sendToolbarStrings}, {TB_GETSTRINGW, sendToolbarGetString}, {TB_GETBUTTONTEXTW, sendToolbarGetText},
+    {TB_GETBUTTONINFOW, sendToolbarButtonInfo}, {TB_SETBUTTONINFOW, sendToolbarButtonInfo},
+    {TB_GETBUTTON, sendPlain<TBBUTTON>}, {TB_MAPACCELERATORW, sendPlain<UINT>}, {TB_SETROWS, sendValues},
 };
 
 // ---- tooltips_class32 ---------------------------------------------------------------
-// Not yet sent: TTM_HITTESTW (TTHITTESTINFOW holds a TOOLINFOW: a builder is needed).
 constexpr DWORD tooltipStyles[] = {TTS_ALWAYSTIP, TTS_NOPREFIX, TTS_ALWAYSTIP | TTS_NOANIMATE | TTS_NOFADE, 0};
 constexpr FuzzedMessage tooltipMessages[] = {
     {TTM_ADDTOOLW, sendToolInfo},       {TTM_ADDTOOLW, sendToolInfo},        {TTM_DELTOOLW, sendToolInfo},
@@ -204,11 +206,10 @@ constexpr FuzzedMessage tooltipMessages[] = {
     {TTM_SETTIPTEXTCOLOR, sendValues},  {TTM_GETTIPBKCOLOR, sendValues},     {TTM_SETMAXTIPWIDTH, sendValues},
     {TTM_GETMAXTIPWIDTH, sendValues},   {TTM_SETMARGIN, sendRect},           {TTM_GETMARGIN, sendRect},
     {TTM_POP, sendValues},              {TTM_UPDATE, sendValues},            {TTM_POPUP, sendValues},
+    {TTM_ADDTOOLA, sendNarrowToolInfo}, {TTM_HITTESTW, sendToolHitTest},
 };
 
 // ---- ReBarWindow32 ------------------------------------------------------------------
-// Not yet sent: RB_INSERTBANDW, RB_SETBANDINFOW, RB_GETBANDINFOW, RB_GET/SETBARINFO
-// (REBARBANDINFOW carries a text and a child window: a builder is needed).
 constexpr DWORD rebarStyles[] = {RBS_VARHEIGHT | RBS_BANDBORDERS, RBS_AUTOSIZE | RBS_DBLCLKTOGGLE, RBS_FIXEDORDER,
                                  CCS_NODIVIDER | RBS_VARHEIGHT};
 constexpr FuzzedMessage rebarMessages[] = {
@@ -216,7 +217,9 @@ constexpr FuzzedMessage rebarMessages[] = {
     {RB_GETROWHEIGHT, sendValues},  {RB_IDTOINDEX, sendValues},     {RB_SETBKCOLOR, sendValues},
     {RB_GETBKCOLOR, sendValues},    {RB_SETTEXTCOLOR, sendValues},  {RB_GETTEXTCOLOR, sendValues},
     {RB_GETBARHEIGHT, sendValues},  {RB_GETRECT, sendRect},         {RB_GETBANDBORDERS, sendRect},
-    {RB_SHOWBAND, sendValues},      {RB_HITTEST, sendPlain<RBHITTESTINFO>},
+    {RB_SHOWBAND, sendValues},      {RB_HITTEST, sendPlain<RBHITTESTINFO>}, {RB_INSERTBANDW, sendBandInfo},
+    {RB_INSERTBANDW, sendBandInfo}, {RB_SETBANDINFOW, sendBandInfo}, {RB_GETBANDINFOW, sendBandInfo},
+    {RB_SETBARINFO, sendBarInfo},   {RB_GETBARINFO, sendBarInfo},
 };
 
 // ---- plain windows (the fuzzer's own class) -----------------------------------------

@@ -61,7 +61,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 void registerClasses()
 {
     static const bool registered = [] {
-        INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES};
+        INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES | ICC_COOL_CLASSES}; // the rebar too
         InitCommonControlsEx(&init);
         platform::dialogs::registerDialogClasses(); // user32's own, as at a program's start
         WNDCLASSEXW plain{};

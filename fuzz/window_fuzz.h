@@ -88,6 +88,16 @@ LRESULT sendStatusGetText(WindowRun& run, HWND window, UINT message);
 LRESULT sendStatusTipText(WindowRun& run, HWND window, UINT message);
 LRESULT sendToolbarButtons(WindowRun& run, HWND window, UINT message);
 LRESULT sendToolInfo(WindowRun& run, HWND window, UINT message);
+// More toolbar, tooltip and rebar structures (bar_messages.cpp).
+LRESULT sendToolbarBitmap(WindowRun& run, HWND window, UINT message);
+LRESULT sendToolbarButtonInfo(WindowRun& run, HWND window, UINT message);
+LRESULT sendToolbarStrings(WindowRun& run, HWND window, UINT message);
+LRESULT sendToolbarGetString(WindowRun& run, HWND window, UINT message);
+LRESULT sendToolbarGetText(WindowRun& run, HWND window, UINT message);
+LRESULT sendNarrowToolInfo(WindowRun& run, HWND window, UINT message);
+LRESULT sendToolHitTest(WindowRun& run, HWND window, UINT message);
+LRESULT sendBandInfo(WindowRun& run, HWND window, UINT message);
+LRESULT sendBarInfo(WindowRun& run, HWND window, UINT message);
 
 // Limits that keep the fuzzer off faults reported to the authors of controls being
 // rewritten (window_messages.cpp lists them).
