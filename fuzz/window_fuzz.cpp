@@ -42,7 +42,7 @@ void answerDisplayInfo(WindowRun& run, NMHDR& header)
 LRESULT onNotify(WindowRun& run, NMHDR& header)
 {
     for (auto it = run.destroyInNotify.begin(); it != run.destroyInNotify.end(); ++it)
-        if (*it == header.hwndFrom && !avoidsReportedFault(run, header.hwndFrom)) {
+        if (*it == header.hwndFrom) {
             run.destroyInNotify.erase(it);
             DestroyWindow(header.hwndFrom);
             return run.input.flag();

@@ -99,11 +99,6 @@ LRESULT sendToolHitTest(WindowRun& run, HWND window, UINT message);
 LRESULT sendBandInfo(WindowRun& run, HWND window, UINT message);
 LRESULT sendBarInfo(WindowRun& run, HWND window, UINT message);
 
-// Limits that keep the fuzzer off faults reported to the authors of controls being
-// rewritten (window_messages.cpp lists them).
-bool avoidsReportedFault(const WindowRun& run, HWND notifying);
-int withinReportedLimit(int value);
-RECT withinReportedLimits(RECT rect);
 LRESULT sendListScroll(WindowRun& run, HWND window, UINT message);
 LRESULT sendColumnWidth(WindowRun& run, HWND window, UINT message);
 

@@ -164,7 +164,6 @@ LRESULT sendListColumn(WindowRun& run, HWND window, UINT message)
 {
     TextBuffer text(run.input);
     LVCOLUMNW column = run.input.plain<LVCOLUMNW>();
-    column.cx = withinReportedLimit(column.cx);
     column.pszText = text.pointer(run.input, message);
     column.cchTextMax = text.told;
     return SendMessageW(window, message, anyWParam(run.input), reinterpret_cast<LPARAM>(&column));
@@ -188,7 +187,6 @@ LRESULT sendHeaderItem(WindowRun& run, HWND window, UINT message)
 {
     TextBuffer text(run.input);
     HDITEMW item = run.input.plain<HDITEMW>();
-    item.cxy = withinReportedLimit(item.cxy);
     item.pszText = text.pointer(run.input, message);
     item.cchTextMax = text.told;
     item.pvFilter = nullptr;
@@ -198,7 +196,7 @@ LRESULT sendHeaderItem(WindowRun& run, HWND window, UINT message)
 
 LRESULT sendHeaderLayout(WindowRun& run, HWND window, UINT message)
 {
-    RECT rect = withinReportedLimits(run.input.plain<RECT>());
+    RECT rect = run.input.plain<RECT>();
     WINDOWPOS position{};
     HDLAYOUT layout{&rect, &position};
     return SendMessageW(window, message, 0, reinterpret_cast<LPARAM>(&layout));
@@ -334,56 +332,17 @@ LRESULT sendToolInfo(WindowRun& run, HWND window, UINT message)
                         reinterpret_cast<LPARAM>(&info));
 }
 
-// ---- faults reported to the list view's and header's authors -----------------------
-// Each limit below keeps the fuzzer off one fault found in a control that is being
-// rewritten; its input is in fuzz/reported/. Remove the limit when the fault is fixed
-// (and move the input into corpus/windows/).
-
-bool avoidsReportedFault(const WindowRun& run, HWND notifying)
-{
-    // list-view-destroyed-in-*: a list view destroyed by its parent inside
-    // NM_CUSTOMDRAW, LVN_ODCACHEHINT, a click or a key notification reads freed state.
-    // header-destroyed-in-notification: so does a header. list-view-destroyed-in-focus-
-    // change: so does a list view whose SetFocus made another window notify, when that
-    // window is destroyed with the list view inside it.
-    for (const MadeWindow& made : run.windows) {
-        if (made.classIndex < 0)
-            continue;
-        const WCHAR* name = fuzzedWindowClasses()[static_cast<std::size_t>(made.classIndex)].name;
-        if ((name == WC_LISTVIEWW || name == WC_HEADERW) &&
-            (made.handle == notifying || IsChild(notifying, made.handle)))
-            return true;
-    }
-    return false;
-}
-
-int withinReportedLimit(int value)
-{
-    // header-width-sum-overflow: the header sums item widths in 32 bits.
-    constexpr int limit = 1 << 24;
-    return std::clamp(value, -limit, limit);
-}
-
-RECT withinReportedLimits(RECT rect)
-{
-    // header-layout-overflow: HDM_LAYOUT computes right - left in 32 bits.
-    return RECT{withinReportedLimit(rect.left), withinReportedLimit(rect.top), withinReportedLimit(rect.right),
-                withinReportedLimit(rect.bottom)};
-}
 
 LRESULT sendColumnWidth(WindowRun& run, HWND window, UINT message)
 {
-    // header-width-sum-overflow again: the list view's column widths are its header's.
     const WPARAM column = static_cast<WPARAM>(static_cast<std::intptr_t>(run.input.anyInt()));
-    return SendMessageW(window, message, column, withinReportedLimit(run.input.anyInt()));
+    return SendMessageW(window, message, column, run.input.anyInt());
 }
 
 LRESULT sendListScroll(WindowRun& run, HWND window, UINT message)
 {
-    // list-view-scroll-overflow: LVM_SCROLL rounds dy up to whole rows in 32 bits.
-    constexpr int limit = 1 << 24;
     const int dx = run.input.anyInt();
-    const int dy = std::clamp(run.input.anyInt(), -limit, limit);
+    const int dy = run.input.anyInt();
     return SendMessageW(window, message, static_cast<WPARAM>(static_cast<std::intptr_t>(dx)), dy);
 }
 
