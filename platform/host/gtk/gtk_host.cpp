@@ -695,6 +695,9 @@ void GtkHost::setCursor(LPCWSTR standardCursorId)
     cursor = name;
     for (auto& [handle, window] : windows)
         applyCursor(window.get());
+    // Sent to the display now: a program busy on its thread (the wait cursor during a
+    // long query) returns to the main loop only when the work is done.
+    gdk_display_flush(display);
 }
 
 void GtkHost::releaseGrab()
