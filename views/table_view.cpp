@@ -8,6 +8,7 @@
 #include "views/control_text.h"
 #include "views/wait_cursor.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,14 +191,11 @@ void TableView::onGetDisplayInfo(NMLVDISPINFOW& info)
     LVITEMW& item = info.item;
     if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax <= 0)
         return;
-    const char* cell;
-    if (loadMayTakeLong(item.iItem, item.iItem)) {
-        WaitCursor loading;
-        cell = cellText(item.iItem, item.iSubItem);
-    } else {
-        cell = cellText(item.iItem, item.iSubItem);
-    }
-    const char16_t* text = textConverter.toWide(cell);
+    std::optional<WaitCursor> loading;
+    if (loadMayTakeLong(item.iItem, item.iItem))
+        loading.emplace();
+    const char16_t* text = textConverter.toWide(cellText(item.iItem, item.iSubItem));
+    loading.reset();
     int length = 0;
     while (length < item.cchTextMax - 1 && text[length] != 0) {
         item.pszText[length] = text[length];
@@ -208,12 +206,10 @@ void TableView::onGetDisplayInfo(NMLVDISPINFOW& info)
 
 void TableView::onCacheHint(const NMLVCACHEHINT& hint)
 {
-    if (loadMayTakeLong(hint.iFrom, hint.iTo)) {
-        WaitCursor loading;
-        cacheHint(hint.iFrom, hint.iTo);
-    } else {
-        cacheHint(hint.iFrom, hint.iTo);
-    }
+    std::optional<WaitCursor> loading;
+    if (loadMayTakeLong(hint.iFrom, hint.iTo))
+        loading.emplace();
+    cacheHint(hint.iFrom, hint.iTo);
 }
 
 DWORD TableView::onPrePaint(NMCUSTOMDRAW&) { return CDRF_NOTIFYITEMDRAW; }
