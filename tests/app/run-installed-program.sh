@@ -77,8 +77,6 @@ has_icons() {
     grep -q "Icon (32 x 32)" <<<"$listed" && grep -q "Icon (16 x 16)" <<<"$listed"
 }
 wait_until "the window's 32 and 16 pixel icons" has_icons
-xprop -id "$window" -notype _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "no 32 by 32 icon on the window"
-xprop -id "$window" -notype _NET_WM_ICON | grep -q "Icon (16 x 16)" || fail "no 16 by 16 icon on the window"
 # A light block inside the window's place, where the screen's ground is black: the
 # frame drew itself there.
 mkdir -p "$artifacts"
