@@ -4,6 +4,7 @@
 // what the program shows and relies on, so a change is a change of the program.
 #include "program_resources.h"
 
+#include "program_version.h"
 #include "resource_ids.h"
 #include "resource_script.h"
 #include "resource_script_ui.h"
@@ -203,13 +204,13 @@ constexpr platform::ManifestScript manifestScript{programIdentity, "quorbelix Ap
 
 constexpr platform::VersionStringScript versionStrings[] = {
     {u"FileDescription", u"Sqlite3 viewer"},
-    {u"FileVersion", u"1, 0, 0, 1"},
+    {u"FileVersion", QUORBELIX_VERSION_TEXT},
     {u"InternalName", u"Quorbelix"},
     {u"LegalTrademarks", u""},
     {u"OriginalFilename", u"quorbelix.exe"},
     {u"PrivateBuild", u""},
     {u"ProductName", u"quorbelix Module"},
-    {u"ProductVersion", u"1, 0, 0, 1"},
+    {u"ProductVersion", QUORBELIX_VERSION_TEXT},
     {u"SpecialBuild", u""},
 };
 
@@ -217,8 +218,8 @@ constexpr DWORD windows32System = 4; // VOS__WINDOWS32
 constexpr DWORD applicationFile = 1; // VFT_APP
 
 constexpr platform::VersionScript versionScript{
-    {1, 0, 0, 1},
-    {1, 0, 0, 1},
+    {QUORBELIX_VERSION_PARTS},
+    {QUORBELIX_VERSION_PARTS},
     0x3F,
     0,
     windows32System,

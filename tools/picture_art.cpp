@@ -461,6 +461,35 @@ Bytes iconPng(const Image& image)
     return paletteImagePng(image.width, image.height, indices, palette);
 }
 
+// A scalable icon of the same pixels: each run of equal opaque pixels in a row is
+// one rectangle on the unit grid, drawn with crisp edges, so a renderer at the
+// image's own size gives back exactly its pixels and any larger size stays sharp.
+Bytes iconSvg(const Image& image)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(image.width) +
+                       "\" height=\"" + std::to_string(image.height) + "\" viewBox=\"0 0 " + std::to_string(image.width) +
+                       " " + std::to_string(image.height) + "\" shape-rendering=\"crispEdges\">\n";
+    char colour[8];
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width;) {
+            std::size_t at = static_cast<std::size_t>(y * image.width + x);
+            int run = 1;
+            while (x + run < image.width && image.transparent[at + run] == image.transparent[at] &&
+                   image.pixels[at + run] == image.pixels[at])
+                ++run;
+            if (!image.transparent[at]) {
+                const Colour& c = standardColours[image.pixels[at]];
+                std::snprintf(colour, sizeof colour, "#%02x%02x%02x", c.red, c.green, c.blue);
+                text += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+                        std::to_string(run) + "\" height=\"1\" fill=\"" + colour + "\"/>\n";
+            }
+            x += run;
+        }
+    text += "</svg>\n";
+    return Bytes(text.begin(), text.end());
+}
+
 // ---- encoding ---------------------------------------------------------------
 
 void put16(Bytes& out, unsigned value)
@@ -604,6 +633,7 @@ std::vector<PictureFile> allPictureFiles()
         std::string folder = std::to_string(size) + "x" + std::to_string(size);
         files.push_back({"icons/hicolor/" + folder + "/apps/quorbelix.png", iconPng(desktopIconImage(size))});
     }
+    files.push_back({"icons/hicolor/scalable/apps/quorbelix.svg", iconSvg(iconImage(32))});
     return files;
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # `cmake --install` puts the desktop's files of the program where desktops look under
-# the prefix: each icon size in share/icons/hicolor/<size>x<size>/apps, the menu entry
-# in share/applications, byte for byte as committed; the entry's icon is found in the
-# installed theme; and the README's uninstall (remove every file install_manifest.txt
+# the prefix: each icon size in share/icons/hicolor/<size>x<size>/apps and the scalable
+# one in share/icons/hicolor/scalable/apps, the menu entry in share/applications, the
+# software centre's entry in share/metainfo, the manual page in share/man/man1 and the
+# package's documents in share/doc/quorbelix, byte for byte as committed or built;
+# the entry's icon is found in the installed theme; and the README's uninstall (remove every file install_manifest.txt
 # lists) leaves no file behind. The prefix holds a space, as a user's may.
 # Usage: check-install.sh <cmake> <build folder> <source folder>
 set -uo pipefail
@@ -17,13 +19,17 @@ staged_install "$cmake" "$build" "$stage" "$prefix" "$work/manifest" || fail "cm
 root=$stage$prefix
 
 expected=("share/applications/quorbelix.desktop")
-for icon in "$source"/res/icons/hicolor/*/apps/quorbelix.png; do
+for icon in "$source"/res/icons/hicolor/*/apps/quorbelix.png "$source"/res/icons/hicolor/scalable/apps/quorbelix.svg; do
     expected+=("share/icons/hicolor/${icon#"$source/res/icons/hicolor/"}")
 done
-[ "${#expected[@]}" -gt 1 ] || fail "no icon in res/icons/hicolor"
+[ "${#expected[@]}" -gt 2 ] || fail "no icon in res/icons/hicolor"
+expected+=("share/metainfo/org.quorbelix.quorbelix.metainfo.xml" "share/man/man1/quorbelix.1.gz"
+    "share/doc/quorbelix/copyright" "share/doc/quorbelix/changelog.gz")
 for file in "${expected[@]}"; do
     case $file in
     share/applications/*) committed=$source/res/desktop/${file##*/} ;;
+    share/metainfo/* | share/man/man1/* | share/doc/quorbelix/changelog.gz) committed=$build/res/${file##*/} ;;
+    share/doc/quorbelix/copyright) committed=$source/res/debian/copyright ;;
     *) committed=$source/res/icons/hicolor/${file#share/icons/hicolor/} ;;
     esac
     [ -f "$root/$file" ] || fail "$prefix/$file is not installed"
@@ -41,4 +47,4 @@ while IFS= read -r file; do
 done <"$work/manifest"
 left=$(find "$stage" -type f -o -type l)
 [ -z "$left" ] || fail "files left after removing what install_manifest.txt lists: $left"
-echo "installed ${#expected[@]} desktop files under $prefix, and removed them again"
+echo "installed ${#expected[@]} desktop and document files under $prefix, and removed them again"
