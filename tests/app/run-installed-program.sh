@@ -13,6 +13,7 @@ set -uo pipefail
 cmake=$1 build=$2 source=$3 wm_request=$4 artifacts=$5 no_display_status=$6
 source "$source/tests/smoke/xvfb-session.sh"
 source "$source/tests/support/staged-install.sh"
+source "$source/tests/support/program-window.sh"
 require_tools unshare mount Xvfb xdotool xprop import convert
 case $work/ in
 "$(realpath "$source")"/* | "$(realpath "$build")"/*) fail "the scratch folder $work lies inside a tree the test hides" ;;
@@ -67,16 +68,7 @@ hidden_env=(DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" GSETTINGS_BACK
 on_failure() { echo "--- the program's standard error:"; tail -n 20 "$work/err" 2>/dev/null || true; }
 hidden "$installed" >"$work/out" 2>"$work/err" &
 program=$!
-window=
-found_window() { window=$(xdotool search --onlyvisible --name '^quorbelix$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
-wait_until "the window titled quorbelix" found_window
-# The host may set the window's icons in more than one step: wait for both sizes.
-has_icons() {
-    local listed
-    listed=$(xprop -id "$window" -notype _NET_WM_ICON 2>/dev/null)
-    grep -q "Icon (32 x 32)" <<<"$listed" && grep -q "Icon (16 x 16)" <<<"$listed"
-}
-wait_until "the window's 32 and 16 pixel icons" has_icons
+wait_for_program_window
 # A light block inside the window's place, where the screen's ground is black: the
 # frame drew itself there.
 mkdir -p "$artifacts"
@@ -87,12 +79,5 @@ window_drawn() {
         grep -qx 1
 }
 wait_until "the window drawn at its place on the screen" window_drawn
-"$wm_request" "$window" close
-ended() { ! kill -0 "$program" 2>/dev/null; }
-program_may_end() { true; }
-wait_until "the program to end after the close box" ended
-wait "$program"
-status=$?
-program=
-[ "$status" -eq 1 ] || fail "the program exited with $status after the close box, expected 1"
+close_program_window "$wm_request"
 echo "the installed program ran from $prefix with the trees hidden: no display -> $no_display_status, close box -> 1"

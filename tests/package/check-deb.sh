@@ -9,7 +9,9 @@
 # Usage: check-deb.sh <package.deb> <window-manager request helper> <artefact folder>
 set -uo pipefail
 package=$1 wm_request=$2 artifacts=$3
-source "$(cd "$(dirname "$0")/.." && pwd)/smoke/xvfb-session.sh"
+tests=$(cd "$(dirname "$0")/.." && pwd)
+source "$tests/smoke/xvfb-session.sh"
+source "$tests/support/program-window.sh"
 require_tools lintian dpkg Xvfb xdotool xprop import convert man
 [ "$(id -u)" -eq 0 ] || { echo "skipped: installing a package needs root"; exit 77; }
 [ -f "$package" ] || fail "no package at $package"
@@ -59,25 +61,10 @@ start_xvfb
 env -i PATH=/usr/bin:/bin HOME="$HOME" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
     GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 GDK_BACKEND=x11 /usr/bin/quorbelix >"$work/out" 2>"$work/err" &
 program=$!
-window=
-found_window() { window=$(xdotool search --onlyvisible --name '^quorbelix$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
-wait_until "the window titled quorbelix" found_window
-has_icons() {
-    local listed
-    listed=$(xprop -id "$window" -notype _NET_WM_ICON 2>/dev/null)
-    grep -q "Icon (32 x 32)" <<<"$listed" && grep -q "Icon (16 x 16)" <<<"$listed"
-}
-wait_until "the window's 32 and 16 pixel icons" has_icons
+wait_for_program_window
 mkdir -p "$artifacts"
 import -window root "$artifacts/installed-package.png" 2>/dev/null || true
-"$wm_request" "$window" close
-ended() { ! kill -0 "$program" 2>/dev/null; }
-program_may_end() { true; }
-wait_until "the program to end after the close box" ended
-wait "$program"
-status=$?
-program=
-[ "$status" -eq 1 ] || fail "the program exited with $status after the close box, expected 1"
+close_program_window "$wm_request"
 
 remove_package
 left=()
