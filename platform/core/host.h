@@ -143,7 +143,9 @@ void mouseButton(HWND topLevel, POINT screen, MouseButton button, bool down, uns
 void mouseWheel(HWND topLevel, POINT screen, int delta, unsigned modifiers); // WHEEL_DELTA units
 void mouseLeave(HWND topLevel);
 // A key press or release as a virtual-key code; `character` is the text the key
-// types with the current modifiers (0 for none), used by TranslateMessage.
+// types with the current modifiers (0 for none), used by TranslateMessage;
+// `modifiers` is the state once the event has happened (a modifier key's release
+// comes without its own bit).
 void key(HWND topLevel, UINT virtualKey, bool down, bool repeat, char16_t character, unsigned modifiers);
 void resized(HWND topLevel, const RECT& screenRect, int sizeType); // SIZE_* values
 void moved(HWND topLevel, POINT screenTopLeft);

@@ -279,12 +279,30 @@ bool routeMouse(InputEntry& entry)
     return true;
 }
 
+// The modifier bit a modifier key stands for; 0 for other keys.
+unsigned modifierOfKey(UINT key)
+{
+    switch (key) {
+    case VK_SHIFT: return modifierShift;
+    case VK_CONTROL: return modifierControl;
+    case VK_MENU: return modifierAlt;
+    default: return 0;
+    }
+}
+
 bool routeKey(InputEntry& entry)
 {
     State& s = state();
     const InputEvent& event = entry.event;
+    // The host reports the modifiers after the event, so Alt's own release comes with Alt
+    // clear. A key message is a system one when Alt is held without Control over the
+    // key's transition, and a modifier key is held over both of its own: Alt's release is
+    // WM_SYSKEYUP (Alt alone reaches the menu), and of Control+Alt, Control's release
+    // while Alt stays down is WM_KEYUP.
+    const unsigned held = event.modifiers | modifierOfKey(event.virtualKey);
+    bool system = ((held & modifierAlt) && !(held & modifierControl)) || event.virtualKey == VK_F10;
+    // The context code: Alt down once the event has happened.
     const bool altDown = (event.modifiers & modifierAlt) != 0 || (event.virtualKey == VK_MENU && event.down);
-    bool system = (altDown && !(event.modifiers & modifierControl)) || event.virtualKey == VK_F10;
     Window* target = lookupWindow(s.focus);
     if (target == nullptr) {
         target = lookupWindow(s.active);
@@ -407,9 +425,12 @@ void judgeMenuKey(State& s, const InputEvent& event)
             s.menuKeyCandidate = 0;
         return;
     }
+    // Alt pressed while Control is held (AltGr, as Control+Alt) is no system key and no
+    // way into the menu.
+    const bool systemPress = !(event.virtualKey == VK_MENU && (event.modifiers & modifierControl));
     if (event.down) {
         if (!(event.repeat && event.virtualKey == s.menuKeyCandidate))
-            s.menuKeyCandidate = menuKey ? event.virtualKey : 0;
+            s.menuKeyCandidate = menuKey && systemPress ? event.virtualKey : 0;
     } else if (event.virtualKey == s.menuKeyCandidate) {
         s.menuKeyReleasedAlone = menuKey;
         s.menuKeyCandidate = 0;

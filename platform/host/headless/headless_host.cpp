@@ -20,6 +20,21 @@ UINT modifierKey(unsigned bit)
     }
 }
 
+// What the GTK host reports to the core for a key event whose X state (the modifiers
+// held before it) is `before`: a modifier key's press adds its own bit, its release
+// takes it away.
+unsigned modifiersOnceHappened(unsigned before, UINT virtualKey, bool down)
+{
+    unsigned own = 0;
+    switch (virtualKey) {
+    case VK_SHIFT: own = modifierShift; break;
+    case VK_CONTROL: own = modifierControl; break;
+    case VK_MENU: own = modifierAlt; break;
+    default: break;
+    }
+    return down ? (before | own) : (before & ~own);
+}
+
 char16_t characterOf(UINT virtualKey, unsigned modifiers)
 {
     const bool shift = (modifiers & modifierShift) != 0;
@@ -129,12 +144,12 @@ POINT HeadlessHost::toScreen(HWND window, POINT client) const
 
 void HeadlessHost::keyDown(UINT virtualKey, unsigned modifiers, char16_t character)
 {
-    HostEvents::key(keyboardWindow(), virtualKey, true, false, character, modifiers);
+    HostEvents::key(keyboardWindow(), virtualKey, true, false, character, modifiersOnceHappened(modifiers, virtualKey, true));
 }
 
 void HeadlessHost::keyUp(UINT virtualKey, unsigned modifiers)
 {
-    HostEvents::key(keyboardWindow(), virtualKey, false, false, 0, modifiers);
+    HostEvents::key(keyboardWindow(), virtualKey, false, false, 0, modifiersOnceHappened(modifiers, virtualKey, false));
 }
 
 void HeadlessHost::pressKey(UINT virtualKey, unsigned modifiers)

@@ -65,7 +65,9 @@ public:
     }
 
     // --- keyboard (to the active window's focus, as a display would) ---
-    // `modifiers` is the state during the event (ModifierBits); `character` what it types.
+    // `modifiers` is the state held before the event (ModifierBits), as X reports it;
+    // the core hears what the GTK host makes of it (a modifier key's own bit set on its
+    // press and clear on its release). `character` is what the key types.
     void keyDown(UINT virtualKey, unsigned modifiers = 0, char16_t character = 0);
     void keyUp(UINT virtualKey, unsigned modifiers = 0);
     // The modifier keys down, the key down and up, the modifier keys up.

@@ -367,6 +367,88 @@ TEST_F(Input, PressInAChildOfTheActiveWindowAsksForActivationUpTheParents)
     EXPECT_EQ(recorder.count("top", WM_LBUTTONDOWN), 1);
 }
 
+// Which key messages are system ones, fed as a host reports keys: with the modifiers
+// held once each event has happened, so Alt's own release comes with Alt clear. Used to
+// fail: that release was WM_KEYUP, so Alt pressed and released alone never asked for the
+// menu on the GTK host.
+struct KeyEvent {
+    UINT key;
+    bool down;
+    unsigned modifiers; // after the event
+};
+struct SystemKeyCase {
+    const char* name;
+    std::vector<KeyEvent> events;
+    std::vector<std::string> messages; // "WM_x:key:context bit"
+    bool asksForTheMenu;
+};
+void PrintTo(const SystemKeyCase& c, std::ostream* out) { *out << c.name; }
+
+class SystemKeys : public Input, public ::testing::WithParamInterface<SystemKeyCase> {};
+
+TEST_P(SystemKeys, AltHeldWithoutControlOverAKeysTransitionMakesItASystemKey)
+{
+    SetFocus(right);
+    recorder.clear();
+    for (const KeyEvent& event : GetParam().events)
+        platform::HostEvents::key(top, event.key, event.down, false, 0, event.modifiers);
+    host.runUntilIdle();
+    std::vector<std::string> seen;
+    bool keyMenu = false;
+    for (const Entry& entry : recorder.all()) {
+        if (entry.message == WM_SYSCOMMAND && (entry.wParam & 0xFFF0) == SC_KEYMENU)
+            keyMenu = true;
+        if (entry.window == "right" && entry.message >= WM_KEYDOWN && entry.message <= WM_SYSKEYUP &&
+            entry.message != WM_CHAR && entry.message != WM_SYSCHAR && entry.message != WM_DEADCHAR)
+            seen.push_back(messageName(entry.message) + ":" + std::to_string(entry.wParam) + ":" +
+                           std::to_string((entry.lParam >> 29) & 1));
+    }
+    EXPECT_EQ(seen, GetParam().messages);
+    EXPECT_EQ(keyMenu, GetParam().asksForTheMenu);
+}
+
+using platform::modifierAlt;
+using platform::modifierControl;
+const std::string menu = std::to_string(VK_MENU);
+const std::string control = std::to_string(VK_CONTROL);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SystemKeys,
+    ::testing::Values(
+        SystemKeyCase{"AltAlone",
+                      {{VK_MENU, true, modifierAlt}, {VK_MENU, false, 0}},
+                      {"WM_SYSKEYDOWN:" + menu + ":1", "WM_SYSKEYUP:" + menu + ":0"},
+                      true},
+        SystemKeyCase{"AltLetterLetterReleasedFirst",
+                      {{VK_MENU, true, modifierAlt}, {'F', true, modifierAlt}, {'F', false, modifierAlt},
+                       {VK_MENU, false, 0}},
+                      {"WM_SYSKEYDOWN:" + menu + ":1", "WM_SYSKEYDOWN:70:1", "WM_SYSKEYUP:70:1",
+                       "WM_SYSKEYUP:" + menu + ":0"},
+                      false},
+        SystemKeyCase{"AltLetterAltReleasedFirst",
+                      {{VK_MENU, true, modifierAlt}, {'F', true, modifierAlt}, {VK_MENU, false, 0}, {'F', false, 0}},
+                      {"WM_SYSKEYDOWN:" + menu + ":1", "WM_SYSKEYDOWN:70:1", "WM_SYSKEYUP:" + menu + ":0",
+                       "WM_KEYUP:70:0"},
+                      false},
+        // Right Alt on a 102-key layout, as Win32 reports it: Control and Alt, Control let go first.
+        SystemKeyCase{"ControlAltControlReleasedFirst",
+                      {{VK_CONTROL, true, modifierControl},
+                       {VK_MENU, true, modifierControl | modifierAlt},
+                       {VK_CONTROL, false, modifierAlt},
+                       {VK_MENU, false, 0}},
+                      {"WM_KEYDOWN:" + control + ":0", "WM_KEYDOWN:" + menu + ":1", "WM_KEYUP:" + control + ":1",
+                       "WM_SYSKEYUP:" + menu + ":0"},
+                      false},
+        SystemKeyCase{"ControlAltAltReleasedFirst",
+                      {{VK_CONTROL, true, modifierControl},
+                       {VK_MENU, true, modifierControl | modifierAlt},
+                       {VK_MENU, false, modifierControl},
+                       {VK_CONTROL, false, 0}},
+                      {"WM_KEYDOWN:" + control + ":0", "WM_KEYDOWN:" + menu + ":1", "WM_KEYUP:" + menu + ":0",
+                       "WM_KEYUP:" + control + ":0"},
+                      false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Used to fail: DefWindowProcW judged Alt alone from the keys it had been given, so after
 // Alt+Backspace taken by an accelerator (never dispatched) releasing Alt opened the menu.
 TEST_F(Input, AltReleasedAfterAKeyNobodyDispatchedOpensNoMenu)
