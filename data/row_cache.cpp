@@ -38,6 +38,14 @@ int getTable(const ConnectionHandle& connection, const std::string& text, char**
 
 } // namespace
 
+// An interrupt stays in force over later hints inside its rows; any other failure is
+// tried again by the next hint.
+RowCache::FailedRows RowCache::failedRows(std::int32_t first, std::int32_t last, int code)
+{
+    const bool interrupted = code == SQLITE_INTERRUPT;
+    return FailedRows{first, last, interrupted, interrupted};
+}
+
 std::int32_t leadingCount(const char* text)
 {
     std::int64_t count = 0;
@@ -61,16 +69,21 @@ RowCache::~RowCache()
     dropWindow();
 }
 
-std::int32_t RowCache::countRows() const
+int RowCache::countTable(std::int32_t& count) const
 {
     char** table = nullptr;
     int rows = 0;
     int columns = 0;
-    std::int32_t count = 0;
-    if (getTable(connection, query.countText(), &table, &rows, &columns) == SQLITE_OK && rows == 1 && columns >= 1 &&
-        table[1])
-        count = leadingCount(table[1]);
+    const int code = getTable(connection, query.countText(), &table, &rows, &columns);
+    count = code == SQLITE_OK && rows == 1 && columns >= 1 && table[1] ? leadingCount(table[1]) : 0;
     sqlite3_free_table(table);
+    return code;
+}
+
+std::int32_t RowCache::countRows() const
+{
+    std::int32_t count = 0;
+    countTable(count);
     return count;
 }
 
@@ -105,13 +118,22 @@ void RowCache::dropWindow()
     resultColumns = 0;
 }
 
+// A count that fails is not stored: the next load counts again, so a table first loaded
+// during a writer's lock shows its rows once the lock goes.
 bool RowCache::loadWindow(std::int32_t lo, std::int32_t hi)
 {
     dropWindow();
-    if (totalRows < 0)
-        totalRows = countRows();
+    failed = {};
     lo = std::max(lo, 0);
     hi = std::max(hi, 0);
+    if (totalRows < 0) {
+        std::int32_t count = 0;
+        if (const int code = countTable(count); code != SQLITE_OK) {
+            failed = failedRows(lo, hi, code);
+            return false;
+        }
+        totalRows = count;
+    }
     if (hi < lo || lo > totalRows)
         return false;
     if (hi >= totalRows)
@@ -119,8 +141,10 @@ bool RowCache::loadWindow(std::int32_t lo, std::int32_t hi)
     windowSpan = std::max(windowSpan, hi - lo);
     int rows = 0;
     int columns = 0;
-    if (getTable(connection, query.pageText(lo, hi), &result, &rows, &columns) != SQLITE_OK) {
+    const int code = getTable(connection, query.pageText(lo, hi), &result, &rows, &columns);
+    if (code != SQLITE_OK) {
         assert(!result);
+        failed = failedRows(lo, hi, code);
         return false;
     }
     resultRows = rows;
@@ -130,10 +154,19 @@ bool RowCache::loadWindow(std::int32_t lo, std::int32_t hi)
     return true;
 }
 
+bool RowCache::holds(std::int32_t first, std::int32_t last) const
+{
+    return result != nullptr && first >= windowFirst && last <= windowLast;
+}
+
 bool RowCache::cacheHint(std::int32_t first, std::int32_t last)
 {
-    if (first >= windowFirst && last <= windowLast)
+    if (holds(first, last))
         return false;
+    if (failed.carried && failed.contains(first, last)) {
+        failed.carried = failed.interrupted;
+        return false;
+    }
     last = std::max(last, saturatedSum(first, windowSpan));
     return loadWindow(first, last);
 }
@@ -143,6 +176,8 @@ const char* RowCache::cellText(std::int32_t row, std::int32_t column)
     if (row < 0 || column < 0)
         return errorText;
     if (row < windowFirst || row > windowLast) {
+        if (failed.contains(row, row))
+            return errorText;
         const bool loaded = row > lastRow ? loadWindow(row, saturatedSum(row, windowSpan))
                                           : loadWindow(row - windowSpan, row);
         if (!loaded)
@@ -162,8 +197,12 @@ void RowCache::setSort(const char* column, bool ascending)
     query.ascending = ascending;
 }
 
+// After a failed load the rows asked for last are reloaded, not the window held before
+// it: those are the rows on screen, which the paint after the sort asks for again.
 bool RowCache::reload()
 {
-    loadWindow(windowFirst, windowLast);
-    return totalRows != 0;
+    const bool afterFailure = failed.last >= failed.first;
+    if (!loadWindow(afterFailure ? failed.first : windowFirst, afterFailure ? failed.last : windowLast))
+        failed.carried = true;
+    return totalRows > 0; // a count that failed is no rows, as countRows answers
 }

@@ -1,6 +1,10 @@
 // The data half of a table page: answers cell requests from one window of consecutive
 // rows fetched with a single sqlite3_get_table call, replacing the window whenever a
 // request falls outside it. Holds at most one window; holds a share of its connection.
+// A load that fails (a writer's lock outlasting the busy wait, an interrupt, a bad file)
+// is tried once for the rows asked: cell requests inside the failed rows answer "error"
+// without a query until the next hint or reload tries again, so a lock of any length
+// costs one busy wait per paint, not one per cell.
 #pragma once
 
 #include "data/database_connection.h"
@@ -28,8 +32,13 @@ public:
     const std::vector<std::string>& columnNames() const;
 
     // Loads a window covering first to last unless the current one already does;
-    // true when a window was loaded.
+    // true when a window was loaded. A hint inside the rows of a failed reload or of an
+    // interrupted load does not try again: the paint that follows a failed sort, or an
+    // interrupt the user asked for, shows "error" instead of running the statement again.
     bool cacheHint(std::int32_t first, std::int32_t last);
+
+    // Whether a fetched window holds the rows first to last.
+    bool holds(std::int32_t first, std::int32_t last) const;
 
     // The cell's text, null for SQL NULL, errorText for a cell that cannot be given.
     // Valid until the window is next dropped.
@@ -39,7 +48,8 @@ public:
     void setSort(const char* column, bool ascending);
     bool isAscending() const { return query.ascending; }
 
-    // Refetches the current bounds in the query's order; true when the table has rows.
+    // Refetches the current bounds in the query's order (after a failed load, the rows that
+    // load asked for); true when the table has rows.
     bool reload();
 
 protected:
@@ -57,8 +67,25 @@ protected:
     ConnectionHandle connection;
 
 private:
+    // The rows of the last load that failed, answered "error" without a query until
+    // the next hint or reload; empty (last below first) when there is none.
+    struct FailedRows {
+        std::int32_t first = 0;
+        std::int32_t last = -1;
+        // Carried over the next hints inside it: set by a failed reload (its paint
+        // follows at once) and by an interrupt (the user asked the statement to stop).
+        bool carried = false;
+        bool interrupted = false;
+        bool contains(std::int32_t from, std::int32_t to) const { return from >= first && to <= last; }
+    };
+
     void dropWindow();
     bool loadWindow(std::int32_t lo, std::int32_t hi);
+    // Counts the table into count (0 on failure); the count query's result code.
+    int countTable(std::int32_t& count) const;
+    static FailedRows failedRows(std::int32_t first, std::int32_t last, int code);
+
+    FailedRows failed;
 };
 
 // The leading decimal digits of text as a count. Saturates at INT32_MAX instead of

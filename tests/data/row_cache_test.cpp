@@ -397,6 +397,146 @@ TEST(RowCache, LockedDatabaseGivesNoRowsUntilReleased)
     EXPECT_EQ(readBytes(file), bytes);
 }
 
+// One step of a page's requests and what it must answer and run.
+struct Request {
+    enum Kind { hint, cells, reload } kind;
+    std::int32_t first;
+    std::int32_t last; // for cells: every column of the rows first to last
+    std::string answer; // a hint: "loaded"/"kept"; cells: the text every cell gives, or
+                        // "" for the table's own values; reload: "rows"/"no rows"
+    Texts statements;
+};
+
+void play(ObservedCache& cache, StatementLog& log, const std::vector<Request>& requests)
+{
+    for (const Request& request : requests) {
+        SCOPED_TRACE(std::to_string(request.kind) + ": " + std::to_string(request.first) + ", " +
+                     std::to_string(request.last));
+        if (request.kind == Request::hint) {
+            EXPECT_EQ(cache.cacheHint(request.first, request.last) ? "loaded" : "kept", request.answer);
+        } else if (request.kind == Request::reload) {
+            EXPECT_EQ(cache.reload() ? "rows" : "no rows", request.answer);
+        } else {
+            for (std::int32_t row = request.first; row <= request.last; ++row)
+                for (std::int32_t column = 0; column < 3; ++column) {
+                    const std::string text = textOf(cache.cellText(row, column));
+                    if (request.answer.empty())
+                        EXPECT_NE(text, "error") << row << ", " << column;
+                    else
+                        EXPECT_EQ(text, request.answer) << row << ", " << column;
+                }
+        }
+        EXPECT_EQ(log.take(), request.statements);
+    }
+}
+
+// Regression: a load that failed while another program held a write lock was tried
+// again by every cell outside the window, each waiting out the busy timeout, so a paint
+// of 21 rows of 10 columns took as long as the lock; and a hint inside the window held
+// before the failure answered "kept" without a query, so those rows stayed "error" after
+// the lock went.
+TEST(RowCacheRegression, ALockCostOneBusyWaitPerCellAndLeftRowsInError)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch.database("t.db", hundredRows);
+    Page view(file, "t");
+    ASSERT_TRUE(view.cache->cacheHint(0, 15));
+    view.log->take();
+    const std::string byName = " ORDER BY \"name\" ASC ";
+    {
+        ForeignLock lock(file);
+        ASSERT_TRUE(lock.held());
+        play(*view.cache, *view.log,
+             {
+                 {Request::hint, 50, 60, "kept", {page(21, 50)}},  // one wait for the paint's rows
+                 {Request::cells, 50, 70, "error", {}},            // its cells answer at once
+                 {Request::cells, 0, 20, "error", {}},             // so do the rows of the dropped window
+                 {Request::hint, 50, 60, "kept", {page(21, 50)}},  // a later paint tries again
+                 {Request::cells, 80, 80, "error", {page(20, 80)}}, // as does a row never tried
+                 {Request::hint, 0, 15, "kept", {page(21, 0)}},    // the old window is not held any more
+                 {Request::hint, 50, 60, "kept", {page(21, 50)}},
+             });
+        view.cache->setSort("name", true);
+        play(*view.cache, *view.log,
+             {
+                 {Request::reload, 0, 0, "rows", {page(21, 50, byName)}}, // the rows last asked for
+                 {Request::hint, 50, 60, "kept", {}}, // the sort's own paint does not wait again
+                 {Request::cells, 50, 70, "error", {}},
+                 {Request::hint, 50, 60, "kept", {page(21, 50, byName)}}, // the next paint does
+             });
+    }
+    play(*view.cache, *view.log,
+         {
+             {Request::hint, 50, 60, "loaded", {page(21, 50, byName)}}, // the first paint after the lock
+             {Request::cells, 50, 70, "", {}},
+         });
+    EXPECT_STREQ(view.cache->cellText(50, 1), "n50");
+}
+
+TEST(RowCache, AnInterruptedLoadIsNotRunAgainUntilTheRowsOrTheOrderChange)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch.database("t.db", hundredRows);
+    Page view(file, "t");
+    ASSERT_TRUE(view.cache->cacheHint(0, 15));
+    view.log->take();
+    sqlite3* connection = view.database.handle().get();
+    const auto interrupting = [&](bool on) {
+        int (*stop)(void*) = [](void*) { return 1; };
+        sqlite3_progress_handler(connection, 1, on ? stop : nullptr, nullptr);
+    };
+    const std::string byId = " ORDER BY \"id\" DESC ";
+    interrupting(true);
+    play(*view.cache, *view.log, {{Request::hint, 50, 60, "kept", {page(21, 50)}}});
+    interrupting(false);
+    play(*view.cache, *view.log,
+         {
+             {Request::hint, 50, 60, "kept", {}}, // repaints of the interrupted rows
+             {Request::hint, 52, 55, "kept", {}},
+             {Request::cells, 50, 70, "error", {}},
+             {Request::hint, 45, 60, "loaded", {page(21, 45)}}, // a scroll loads again
+         });
+    view.cache->setSort("id", false);
+    interrupting(true);
+    play(*view.cache, *view.log, {{Request::reload, 0, 0, "rows", {page(21, 45, byId)}}});
+    interrupting(false);
+    play(*view.cache, *view.log,
+         {
+             {Request::hint, 45, 60, "kept", {}},
+             {Request::hint, 45, 60, "kept", {}},
+             {Request::cells, 45, 65, "error", {}},
+             {Request::reload, 0, 0, "rows", {page(21, 45, byId)}}, // sorting again loads again
+             {Request::cells, 45, 65, "", {}},
+         });
+    EXPECT_STREQ(view.cache->cellText(45, 0), "54");
+}
+
+// Regression: a count that failed during a lock was stored as 0 rows by the first load,
+// so a page whose first rows were asked for while another program held a write lock
+// answered "error" for every cell for the rest of its life.
+TEST(RowCacheRegression, AFailedFirstCountLeftThePageEmptyForGood)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch.database("t.db", hundredRows);
+    Page view(file, "t");
+    ASSERT_EQ(view.cache->columnNames().size(), 3u); // as the page reads its headings first
+    view.log->take();
+    {
+        ForeignLock lock(file);
+        ASSERT_TRUE(lock.held());
+        play(*view.cache, *view.log,
+             {
+                 {Request::hint, 0, 15, "kept", {countT}},
+                 {Request::cells, 0, 15, "error", {}},
+             });
+    }
+    play(*view.cache, *view.log,
+         {
+             {Request::hint, 0, 15, "loaded", {countT, page(21, 0)}},
+             {Request::cells, 0, 20, "", {}},
+         });
+}
+
 // Regression: the column probe was compiled with the legacy sqlite3_prepare, which does
 // not recompile after SQLITE_SCHEMA, so a page opened after another program changed the
 // schema got no columns.

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -242,4 +243,55 @@ TEST_F(TableViewTest, TheWaitCursorShowsWhileAPageCountsAndWhileASortReloads)
     EXPECT_TRUE(cursors.waitShownFor("SELECT * FROM")) << "the sort's reload";
     EXPECT_EQ(host->cursorShape(), IDC_ARROW);
     sqlite3_trace_v2(connection.handle().get(), 0, nullptr, nullptr);
+}
+
+// Regression: while another program held a write lock, every visible cell outside the
+// rows held tried a load of its own and waited out the busy timeout, so Page Down froze
+// the page for as long as the lock lasted. Now each action waits once, and the first
+// action after the lock shows the rows.
+TEST_F(TableViewTest, UnderAWritersLockEachActionWaitsOnceAndTheFirstActionAfterItShowsRows)
+{
+    TableView& view = openPage("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT, note TEXT);"
+                               "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999)"
+                               "INSERT INTO t SELECT i, 'name' || i, 'note' || i FROM n;",
+                               "t");
+    SetFocus(view.window);
+    host->pressKey(VK_NEXT); // the first Page Down only moves the focus to the last row shown
+    host->runUntilIdle();
+    StatementLog log(connection.handle().get());
+    const auto topRow = [&] { return static_cast<int>(SendMessageW(view.window, LVM_GETTOPINDEX, 0, 0)); };
+    struct Action {
+        const char* name;
+        std::function<void()> input;
+    };
+    const Action duringTheLock[] = {
+        {"Page Down", [&] { host->pressKey(VK_NEXT); }},
+        {"End", [&] { host->pressKey(VK_END); }},
+        {"a header click", [&] { clickHeading(1); }},
+        {"a repaint", [&] { InvalidateRect(view.window, nullptr, TRUE); }},
+        {"Home", [&] { host->pressKey(VK_HOME); }},
+    };
+    {
+        ForeignLock lock(scratch.path("page.db"));
+        ASSERT_TRUE(lock.held());
+        for (const Action& action : duringTheLock) {
+            SCOPED_TRACE(action.name);
+            action.input();
+            host->runUntilIdle();
+            EXPECT_EQ(log.take().size(), 1u) << "one load tried, one busy wait";
+            for (int column = 0; column < 3; ++column)
+                EXPECT_EQ(cellTextOf(view.window, topRow() + 3, column), u"error");
+            EXPECT_TRUE(log.take().empty()) << "the cells of a failed load answer without a query";
+        }
+    }
+    host->pressKey(VK_END);
+    host->runUntilIdle();
+    EXPECT_EQ(log.take().size(), 1u);
+    const int row = topRow() + 3;
+    ASSERT_GT(row, 3);
+    // Sorted by name ascending: 'name0', 'name1', 'name10', 'name100', ... in text order.
+    const std::u16string name = cellTextOf(view.window, row, 1);
+    EXPECT_EQ(name.rfind(u"name", 0), 0u) << "the rows are back";
+    EXPECT_EQ(cellTextOf(view.window, row, 2), u"note" + name.substr(4));
+    EXPECT_TRUE(log.take().empty());
 }
