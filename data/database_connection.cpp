@@ -84,21 +84,23 @@ void DatabaseConnection::closeConnection()
     connection.reset();
 }
 
-std::vector<std::string> DatabaseConnection::listTables() const
+DatabaseConnection::TableListing DatabaseConnection::readTableListing() const
 {
-    std::vector<std::string> names;
+    TableListing listing;
     if (!connection)
-        return names;
+        return listing;
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(connection.get(), catalogueText, static_cast<int>(sizeof catalogueText - 1), &statement,
-                        &tail) == SQLITE_OK) {
-        while (sqlite3_step(statement) == SQLITE_ROW) {
+                           &tail) == SQLITE_OK) {
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
             const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
             if (name && std::strncmp(name, "sqlite", 6) != 0)
-                names.emplace_back(name);
+                listing.names.emplace_back(name);
         }
+        listing.read = step == SQLITE_DONE;
     }
     sqlite3_finalize(statement);
-    return names;
+    return listing;
 }

@@ -39,10 +39,17 @@ public:
     // The held connection (empty when none), to be lent to each new row cache.
     ConnectionHandle handle() const { return connection; }
 
-    // Names of the main database's tables in byte order, without those whose name
-    // begins with "sqlite". No names without a connection or when the catalogue
-    // cannot be read; the names read before a step error.
-    std::vector<std::string> listTables() const;
+    // What the catalogue query gave: the main database's tables in byte order, without
+    // those whose name begins with "sqlite".
+    struct TableListing {
+        std::vector<std::string> names; // the names read before a step error
+        bool read = false;              // false when the query failed or no connection is held
+    };
+    TableListing readTableListing() const;
+
+    // The names of readTableListing; none without a connection or when the catalogue
+    // cannot be read, the names read before a step error.
+    std::vector<std::string> listTables() const { return readTableListing().names; }
 
 private:
     ConnectionHandle connection;

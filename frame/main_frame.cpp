@@ -145,11 +145,10 @@ void MainFrame::onFileOpen()
     if (!GetOpenFileNameW(&dialog))
         return;
     std::u16string path = file.data();
-    if (!databaseTree.database.openFile(path.c_str())) {
+    // A file whose catalogue cannot be read (another program's lock, not a database) is
+    // reported as a failed open is, after the tree shows its path with no tables.
+    if (!databaseTree.database.openFile(path.c_str()) || !databaseTree.refill(path.c_str()))
         MessageBoxW(databaseTree.window, u"Could not open db", u"Error", MB_ICONERROR);
-        return;
-    }
-    databaseTree.refill(path.c_str());
 }
 
 void MainFrame::onViewToolBar()

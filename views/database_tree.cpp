@@ -82,13 +82,16 @@ HTREEITEM DatabaseTree::insertItem(HTREEITEM parent, const char16_t* text, int i
     return reinterpret_cast<HTREEITEM>(SendMessageW(window, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
-void DatabaseTree::refill(const char16_t* path)
+bool DatabaseTree::refill(const char16_t* path)
 {
     SendMessageW(window, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     HTREEITEM root = insertItem(TVI_ROOT, path, fileImage);
-    for (const std::string& name : database.listTables())
-        insertItem(root, textConverter.toWide(name.c_str()), tableImage);
+    const DatabaseConnection::TableListing listing = database.readTableListing();
+    if (listing.read)
+        for (const std::string& name : listing.names)
+            insertItem(root, textConverter.toWide(name.c_str()), tableImage);
     SendMessageW(window, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
+    return listing.read;
 }
 
 std::u16string DatabaseTree::itemText(HTREEITEM item) const

@@ -18,8 +18,10 @@ class DatabaseTree : public WindowObject {
 public:
     explicit DatabaseTree(AutoTab* tabWindow) : tabWindow(tabWindow) {}
 
-    // Replaces every item: the path as the root, the connection's tables under it, expanded.
-    void refill(const char16_t* path);
+    // Replaces every item: the path as the root, the connection's tables under it,
+    // expanded. False when the catalogue could not be read: the root then stands alone,
+    // and a file that truly has no tables is told apart from one that could not be listed.
+    bool refill(const char16_t* path);
 
     bool processWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId = 0) override;

@@ -7,6 +7,7 @@
 #include "core/host.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -260,6 +261,64 @@ TEST_F(ProgramTest, AFailedOpenShowsItsBoxAndKeepsTheTree)
     closeByCloseBox();
     EXPECT_EQ(runProgram(), 1);
     EXPECT_EQ(caption, u"Error");
+}
+
+// Regression: a file whose catalogue query failed (another program's write lock, a file
+// that is no database) opened without a message, as if it were an empty database.
+TEST_F(ProgramTest, AFileThatCannotBeListedIsReportedAndAnEmptyOneIsNot)
+{
+    const std::string locked = scratch.database("locked.db", "CREATE TABLE hidden(x);");
+    writeBytes(scratch.path("text.db"), "This file is text, not an SQLite database.\n");
+    writeBytes(scratch.path("empty.db"), "");
+    struct Case {
+        std::u16string path;
+        bool reported;
+    };
+    const Case cases[] = {
+        {widen(locked), true},
+        {widen(scratch.path("text.db")), true},
+        {widen(scratch.path("empty.db")), false},
+        {widen(scratch.database("none.db", "CREATE TABLE t(x); DROP TABLE t;")), false},
+        {widen(scratch.path("missing.db")), false},
+    };
+    ForeignLock lock(locked);
+    ASSERT_TRUE(lock.held());
+    struct Seen {
+        std::u16string caption;
+        std::u16string text;
+        std::u16string root;
+        bool tables = true;
+    };
+    std::vector<Seen> seen(std::size(cases));
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        openThroughDialog(cases[index].path);
+        step([&, index](MainFrame& frame, Host& h) {
+            HWND active = GetActiveWindow();
+            if (active != frame.window) {
+                WCHAR text[64] = {};
+                GetWindowTextW(active, text, 64);
+                seen[index].caption = text;
+                GetDlgItemTextW(active, 0xFFFF, text, 64);
+                seen[index].text = text;
+                h.pressKey(VK_RETURN);
+            }
+        });
+        step([&, index](MainFrame& frame, Host&) {
+            EXPECT_EQ(GetActiveWindow(), frame.window);
+            HTREEITEM root = treeNext(frame, nullptr, TVGN_ROOT);
+            seen[index].root = treeItemText(frame, root);
+            seen[index].tables = treeNext(frame, root, TVGN_CHILD) != nullptr;
+        });
+    }
+    closeByCloseBox();
+    EXPECT_EQ(runProgram(), 1);
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        SCOPED_TRACE(std::string(cases[index].path.begin(), cases[index].path.end()));
+        EXPECT_EQ(seen[index].caption, cases[index].reported ? u"Error" : u"");
+        EXPECT_EQ(seen[index].text, cases[index].reported ? u"Could not open db" : u"");
+        EXPECT_EQ(seen[index].root, cases[index].path) << "the tree shows the file";
+        EXPECT_FALSE(seen[index].tables) << "and no tables";
+    }
 }
 
 TEST_F(ProgramTest, ASecondDatabaseReplacesTheTreeAndPagesOfTheFirstKeepWorking)

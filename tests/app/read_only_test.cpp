@@ -30,6 +30,7 @@ struct TableFacts {
 struct FileCase {
     std::string name;
     std::vector<TableFacts> tables; // as the tree lists them
+    bool reported = false;          // "Could not open db": its catalogue cannot be read
 };
 
 // What a user could see change in the folder; a -shm index is left to SQLite.
@@ -102,7 +103,7 @@ protected:
             {"wal.db", {{u"entries", 2, 200}, {u"later", 1, 1}}},
             {"several.db", {{u"bare", 0, 0}, {u"numbers", 1, 150}, {u"with space", 3, 2}, {u"words", 3, 40}}},
             {"blobs.db", {{u"blobs", 2, 6}}},
-            {"not-a-database.db", {}},
+            {"not-a-database.db", {}, true},
             {"empty.db", {}},
         };
     }
@@ -127,6 +128,15 @@ protected:
             h.answerOpenDialog(path);
             h.pressKey('O', platform::modifierControl);
         });
+        if (file.reported)
+            agenda.push_back([name = file.name](MainFrame& frame, Host& h) {
+                SCOPED_TRACE(name);
+                WCHAR caption[16] = {};
+                GetWindowTextW(GetActiveWindow(), caption, 16);
+                EXPECT_EQ(std::u16string(caption), u"Error");
+                EXPECT_NE(GetActiveWindow(), frame.window);
+                h.pressKey(VK_RETURN);
+            });
         agenda.push_back([this, file, path, opened](MainFrame& frame, Host& h) {
             SCOPED_TRACE(file.name);
             EXPECT_EQ(h.openDialogRequests().size(), opened) << "the file was chosen in the Open dialog";

@@ -157,6 +157,7 @@ TEST(DatabaseConnection, BadFilesGiveNoTables)
         DatabaseConnection database;
         EXPECT_TRUE(database.openFile(widen(file).c_str()));
         EXPECT_TRUE(database.listTables().empty());
+        EXPECT_EQ(database.readTableListing().read, c.bytes.empty()) << "an empty file is an empty database";
         database.closeConnection();
         EXPECT_EQ(readBytes(file), c.bytes);
         EXPECT_EQ(scratch.entries(), Names{c.name});
@@ -183,8 +184,42 @@ TEST(DatabaseConnection, LockedDatabaseGivesNoTables)
         ForeignLock lock(file);
         ASSERT_TRUE(lock.held());
         EXPECT_TRUE(database.listTables().empty());
+        EXPECT_FALSE(database.readTableListing().read);
     }
     EXPECT_EQ(database.listTables(), Names{"t"});
+    EXPECT_TRUE(database.readTableListing().read);
+}
+
+// Regression: a catalogue query that failed gave the same empty list as a database
+// without tables, so a locked file or one that is no database opened as an empty one.
+TEST(DatabaseConnectionRegression, AFailedListingLookedLikeADatabaseWithoutTables)
+{
+    ScratchFolder scratch;
+    const std::string locked = scratch.database("locked.db", "CREATE TABLE t(x);");
+    writeBytes(scratch.path("text.db"), "this is not a database\n");
+    struct Case {
+        std::string path;
+        bool read;
+        Names names;
+    };
+    const Case cases[] = {
+        {scratch.database("tables.db", "CREATE TABLE t(x);"), true, {"t"}},
+        {scratch.database("none.db", "CREATE TABLE t(x); DROP TABLE t;"), true, {}},
+        {scratch.path("missing.db"), true, {}},
+        {scratch.path("text.db"), false, {}},
+        {locked, false, {}},
+    };
+    ForeignLock lock(locked);
+    ASSERT_TRUE(lock.held());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        DatabaseConnection database;
+        ASSERT_TRUE(database.openFile(widen(c.path).c_str()));
+        const DatabaseConnection::TableListing listing = database.readTableListing();
+        EXPECT_EQ(listing.read, c.read);
+        EXPECT_EQ(listing.names, c.names);
+    }
+    EXPECT_FALSE(DatabaseConnection().readTableListing().read) << "no connection, no listing";
 }
 
 // Regression: when the viewer's connection was the last one to a WAL database with frames

@@ -95,6 +95,39 @@ TEST_F(DatabaseTreeTest, RefillShowsThePathExpandedWithItsTablesInOrder)
     EXPECT_EQ(next(next(nullptr, TVGN_ROOT), TVGN_NEXT), nullptr) << "one root: every item was replaced";
 }
 
+TEST_F(DatabaseTreeTest, AFileWhoseCatalogueCannotBeReadShowsItsPathAloneAndSaysSo)
+{
+    open("CREATE TABLE shown(x);");
+    const std::string locked = scratch.database("locked.db", "CREATE TABLE hidden(x);");
+    writeBytes(scratch.path("text.db"), "this is not a database\n");
+    writeBytes(scratch.path("empty.db"), "");
+    struct Case {
+        std::string path;
+        bool listed;
+    };
+    const Case cases[] = {
+        {locked, false},
+        {scratch.path("text.db"), false},
+        {scratch.path("empty.db"), true},
+        {scratch.database("none.db", "CREATE TABLE t(x); DROP TABLE t;"), true},
+    };
+    ForeignLock lock(locked);
+    ASSERT_TRUE(lock.held());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::u16string path = widen(c.path);
+        ASSERT_TRUE(tree.database.openFile(path.c_str()));
+        EXPECT_EQ(tree.refill(path.c_str()), c.listed);
+        WCHAR text[300];
+        HTREEITEM root = next(nullptr, TVGN_ROOT);
+        TVITEMW rootItem = item(root, text);
+        EXPECT_EQ(std::u16string(text), path);
+        EXPECT_EQ(rootItem.iImage, 0);
+        EXPECT_EQ(next(root, TVGN_CHILD), nullptr);
+        EXPECT_EQ(next(root, TVGN_NEXT), nullptr);
+    }
+}
+
 TEST_F(DatabaseTreeTest, DoubleClicksOpenPagesForTablesAndTheRootAndNothingForEmptySpace)
 {
     open("CREATE TABLE people(name); INSERT INTO people VALUES ('ann'), ('bob');");
