@@ -192,6 +192,8 @@ void invalidate(Window* window, const RECT* clientRect, bool erase, ChildMode ch
     bool intoChildren = children == ChildMode::all || (children == ChildMode::byStyle && !(window->style & WS_CLIPCHILDREN));
     if (!intoChildren)
         return;
+    // A window that does not clip its children paints over all of them, grandchildren
+    // too, whatever their own styles: every one of them under the area paints again.
     for (Window* child = window->firstChild; child != nullptr; child = child->next) {
         if (!(child->style & WS_VISIBLE))
             continue;
@@ -202,7 +204,7 @@ void invalidate(Window* window, const RECT* clientRect, bool erase, ChildMode ch
         RECT childClient = intersectRects(inChildWindow, child->clientRect);
         if (!emptyRect(childClient)) {
             RECT local = offsetBy(childClient, -child->clientRect.left, -child->clientRect.top);
-            invalidate(child, &local, erase, children);
+            invalidate(child, &local, erase, ChildMode::all);
         }
         if (hasFrame(child)) {
             Region frame(inChildWindow);

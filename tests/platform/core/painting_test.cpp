@@ -191,6 +191,30 @@ TEST_F(Painting, ClipChildrenKeepsTheParentOffItsChildren)
     }
 }
 
+// Regression (a table page's column header went blank when the tab control around the
+// page repainted): a parent without WS_CLIPCHILDREN paints over its grandchildren too, but
+// invalidating it stopped at a child with WS_CLIPCHILDREN, so the grandchild under the
+// parent's paint was never painted again.
+TEST_F(Painting, GrandchildUnderAChildThatClipsItsChildrenWasLeftOverpainted)
+{
+    recorder.setHandler("parent", fillWith(RGB(0, 255, 0)));
+    recorder.setHandler("child", fillWith(RGB(255, 0, 0)));
+    recorder.setHandler("grandchild", fillWith(RGB(0, 0, 255)));
+    HWND parent = createTop(u"parent", RECT{0, 0, 200, 200});
+    HWND child = createChild(parent, u"child", 1, RECT{20, 20, 180, 180}, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN);
+    HWND grandchild = createChild(child, u"grandchild", 2, RECT{10, 10, 60, 60});
+    host.runUntilIdle();
+    ASSERT_EQ(host.pixel(grandchild, POINT{5, 5}), RGB(0, 0, 255));
+    RECT overGrandchild{25, 25, 60, 60};
+    for (const RECT* area : std::initializer_list<const RECT*>{nullptr, &overGrandchild}) {
+        InvalidateRect(parent, area, TRUE);
+        host.runUntilIdle();
+        EXPECT_EQ(host.pixel(grandchild, POINT{5, 5}), RGB(0, 0, 255));
+        EXPECT_EQ(host.pixel(child, POINT{100, 100}), RGB(255, 0, 0));
+    }
+    keepPictureOnFailure(parent, "grandchild-overpainted");
+}
+
 TEST_F(Painting, UpdateWindowPaintsNowAndRedrawWindowFlags)
 {
     HWND top = createTop(u"top", RECT{0, 0, 200, 100});
