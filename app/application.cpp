@@ -2,10 +2,10 @@
 #include "app/application.h"
 
 #include "frame/main_frame.h"
-#include "program_resources.h"
 #include "toolkit/app_module.h"
 #include "toolkit/message_loop.h"
 
+#include "windows.h"
 #include "commctrl.h"
 
 #include <memory>

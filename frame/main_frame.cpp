@@ -6,6 +6,7 @@
 #include "toolkit/app_module.h"
 #include "toolkit/reflection.h"
 
+#include "windows.h"
 #include "commctrl.h"
 #include "commdlg.h"
 
@@ -93,7 +94,7 @@ LRESULT MainFrame::onCreate()
     createStatusBar(idleText, statusBarStyle, viewStatusBar);
 
     clientWindow = splitterWindow.create(window, defaultWindowRect, nullptr, splitterStyle);
-    tabWindow.create(splitterWindow.window, defaultWindowRect, u"Tab", tabWindowStyle, 0, tabWindowId);
+    tabWindow.create(splitterWindow.window, defaultWindowRect, TEXT("Tab"), tabWindowStyle, 0, tabWindowId);
     SendMessageW(tabWindow.window, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont()), TRUE);
     databaseTree.create(splitterWindow.window, defaultWindowRect, nullptr, treeStyle);
     SendMessageW(databaseTree.window, WM_SETFONT, reinterpret_cast<WPARAM>(defaultFont()), TRUE);
@@ -130,7 +131,7 @@ void MainFrame::onFileOpen()
 {
     std::array<WCHAR, 260> file{};
     std::array<WCHAR, 256> fileTitle{};
-    static constexpr WCHAR filter[] = u"db files (*.db)\0*.db\0";
+    static constexpr WCHAR filter[] = TEXT("db files (*.db)\0*.db\0");
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = window;
@@ -140,15 +141,15 @@ void MainFrame::onFileOpen()
     dialog.nMaxFile = static_cast<DWORD>(file.size());
     dialog.lpstrFileTitle = fileTitle.data();
     dialog.nMaxFileTitle = static_cast<DWORD>(fileTitle.size());
-    dialog.lpstrTitle = u"Open db";
+    dialog.lpstrTitle = TEXT("Open db");
     dialog.Flags = openDialogFlags;
     if (!GetOpenFileNameW(&dialog))
         return;
-    std::u16string path = file.data();
+    WideString path = file.data();
     // A file whose catalogue cannot be read (another program's lock, not a database) is
     // reported as a failed open is, after the tree shows its path with no tables.
-    if (!databaseTree.database.openFile(path.c_str()) || !databaseTree.refill(path.c_str()))
-        MessageBoxW(databaseTree.window, u"Could not open db", u"Error", MB_ICONERROR);
+    if (!databaseTree.database.openFile(asUnits(path.c_str())) || !databaseTree.refill(path.c_str()))
+        MessageBoxW(databaseTree.window, TEXT("Could not open db"), TEXT("Error"), MB_ICONERROR);
 }
 
 void MainFrame::onViewToolBar()

@@ -4,6 +4,6 @@
 // Calling it again is harmless: the same entries are registered again.
 #pragma once
 
-#include "win_types.h"
+#include "windows.h"
 
 void registerProgramResources(HINSTANCE module);

@@ -2,7 +2,7 @@
 // toolbar carry. Command ids follow the toolkit's standard numbering.
 #pragma once
 
-#include "win_types.h"
+#include "windows.h"
 
 namespace resourceIds {
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr WCHAR ownerProperty[] = u"quorbelix.commandBar";
+constexpr WCHAR ownerProperty[] = TEXT("quorbelix.commandBar");
 constexpr COLORREF imageGround = RGB(192, 192, 192);
 constexpr int imageWidth = 16;
 constexpr int imageHeight = 15;
@@ -21,19 +21,19 @@ constexpr int firstButtonId = 1;
 thread_local CommandBar* trackingBar = nullptr;
 thread_local HHOOK menuHook = nullptr;
 
-WCHAR mnemonicOf(const std::u16string& text)
+WCHAR mnemonicOf(const WideString& text)
 {
     for (std::size_t index = 0; index + 1 < text.size(); ++index) {
-        if (text[index] != u'&')
+        if (text[index] != TEXT('&'))
             continue;
-        if (text[index + 1] != u'&')
+        if (text[index + 1] != TEXT('&'))
             return text[index + 1];
         ++index;
     }
     return 0;
 }
 
-WCHAR lowered(WCHAR unit) { return unit >= u'A' && unit <= u'Z' ? static_cast<WCHAR>(unit + 32) : unit; }
+WCHAR lowered(WCHAR unit) { return unit >= TEXT('A') && unit <= TEXT('Z') ? static_cast<WCHAR>(unit + 32) : unit; }
 
 } // namespace
 
@@ -49,7 +49,7 @@ WindowClass& CommandBar::windowClass()
 {
     static WindowClass barClass = [] {
         WindowClass description;
-        description.name = u"WTL_CommandBar";
+        description.name = TEXT("WTL_CommandBar");
         description.baseName = TOOLBARCLASSNAMEW;
         return description;
     }();
@@ -358,7 +358,7 @@ bool CommandBar::onSystemCommand(WPARAM wParam, LPARAM lParam)
             enterKeyboardMode(0);
         return true;
     }
-    if (lParam == u' ')
+    if (lParam == TEXT(' '))
         return false; // the system menu
     int button = buttonOfMnemonic(static_cast<WCHAR>(lParam));
     if (button < 0)

@@ -11,8 +11,10 @@
 //     -> filter hook (MSGF_MENU): hop -> EndMenu -> next popup
 #pragma once
 
+#include "toolkit/wide_string.h"
 #include "toolkit/window_object.h"
 
+#include "windows.h"
 #include "commctrl.h"
 
 #include <string>
@@ -74,6 +76,6 @@ private:
     bool hotItemIsPopup = false;
     bool keyboardDriven = false;
     HWND focusBeforeKeyboard = nullptr;
-    std::vector<std::u16string> buttonTexts;
+    std::vector<WideString> buttonTexts;
     std::vector<HBITMAP> itemBitmaps;
 };

@@ -3,6 +3,7 @@
 // handler is not overridden answers CDRF_DODEFAULT.
 #pragma once
 
+#include "windows.h"
 #include "commctrl.h"
 
 class CustomDraw {

@@ -57,9 +57,9 @@ void answerToolTip(Request& request)
                     static_cast<int>(text.size())) <= 0)
         return;
     const WCHAR* shortName = text.data();
-    while (*shortName != 0 && *shortName != u'\n')
+    while (*shortName != 0 && *shortName != TEXT('\n'))
         ++shortName;
-    if (*shortName == u'\n')
+    if (*shortName == TEXT('\n'))
         ++shortName;
     constexpr std::size_t limit = sizeof request.szText / sizeof request.szText[0] - 1;
     std::size_t length = 0;

@@ -3,6 +3,7 @@
 
 #include "toolkit/app_module.h"
 
+#include "windows.h"
 #include "commctrl.h"
 
 #include <array>
@@ -93,7 +94,7 @@ void FrameWindow::onMenuSelect(WPARAM wParam, LPARAM lParam)
     if ((flags & MF_POPUP) == 0) {
         LoadStringW(appModule.instance(), promptIdOf(LOWORD(wParam)), prompt.data(), static_cast<int>(prompt.size()));
         for (WCHAR& unit : prompt) {
-            if (unit == u'\n')
+            if (unit == TEXT('\n'))
                 unit = 0;
             if (unit == 0)
                 break;

@@ -7,6 +7,7 @@
 
 #include "toolkit/window_object.h"
 
+#include "windows.h"
 #include "commctrl.h"
 
 class FrameWindow : public WindowObject {

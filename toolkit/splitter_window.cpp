@@ -22,7 +22,7 @@ WindowClass& SplitterWindow::windowClass()
 {
     static WindowClass splitterClass = [] {
         WindowClass description;
-        description.name = u"WTL_SplitterWindow";
+        description.name = TEXT("WTL_SplitterWindow");
         description.style = CS_DBLCLKS;
         description.cursor = IDC_ARROW;
         description.background = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));

@@ -1,6 +1,7 @@
 // The update-UI state; see update_ui.h.
 #include "toolkit/update_ui.h"
 
+#include "windows.h"
 #include "commctrl.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "toolkit/reflection.h"
 #include "views/table_view.h"
 
+#include "windows.h"
 #include "commctrl.h"
 
 namespace {
@@ -25,17 +26,17 @@ WindowClass& AutoTab::windowClass()
 {
     static WindowClass tabClass = [] {
         WindowClass description;
-        description.name = u"auto_tab";
+        description.name = TEXT("auto_tab");
         description.baseName = WC_TABCONTROLW;
         return description;
     }();
     return tabClass;
 }
 
-void AutoTab::addPage(TableView* page, const std::u16string& title)
+void AutoTab::addPage(TableView* page, const WideString& title)
 {
     pages.push_back(page);
-    std::u16string text = title;
+    WideString text = title;
     TCITEMW item{};
     item.mask = TCIF_TEXT | TCIF_IMAGE;
     item.pszText = text.data();

@@ -5,6 +5,7 @@
 // What must hold: page i belongs to tab i; both only grow, at their ends.
 #pragma once
 
+#include "toolkit/wide_string.h"
 #include "toolkit/window_object.h"
 
 #include <string>
@@ -20,7 +21,7 @@ public:
 
     // Takes a page whose window exists as a hidden child of this window: a tab at the
     // end, laid out, selected and shown.
-    void addPage(TableView* page, const std::u16string& title);
+    void addPage(TableView* page, const WideString& title);
     // Every page, shown or hidden, to the client area less 5 pixels each side and 25
     // more at the bottom for the tabs.
     void layoutPages();

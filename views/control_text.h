@@ -2,6 +2,8 @@
 // the text the control gives back leaves room to spare.
 #pragma once
 
+#include "toolkit/wide_string.h"
+
 #include <string>
 #include <vector>
 
@@ -9,13 +11,13 @@
 // (terminator included) and returns nothing; the text is whole once it is shorter than
 // units - 1.
 template <class Read>
-std::u16string readWholeText(Read read)
+WideString readWholeText(Read read)
 {
-    std::vector<char16_t> buffer(256);
+    std::vector<WCHAR> buffer(256);
     for (;;) {
-        buffer.assign(buffer.size(), u'\0');
+        buffer.assign(buffer.size(), TEXT('\0'));
         read(buffer.data(), static_cast<int>(buffer.size()));
-        std::u16string text(buffer.data());
+        WideString text(buffer.data());
         if (text.size() + 1 < buffer.size() || buffer.size() >= (std::size_t{1} << 20))
             return text;
         buffer.resize(buffer.size() * 2);

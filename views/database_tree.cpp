@@ -69,9 +69,9 @@ void DatabaseTree::onDestroy()
         treeImages = nullptr;
 }
 
-HTREEITEM DatabaseTree::insertItem(HTREEITEM parent, const char16_t* text, int image)
+HTREEITEM DatabaseTree::insertItem(HTREEITEM parent, const WCHAR* text, int image)
 {
-    std::u16string copy = text;
+    WideString copy = text;
     TVINSERTSTRUCTW insert{};
     insert.hParent = parent;
     insert.hInsertAfter = TVI_LAST;
@@ -82,21 +82,21 @@ HTREEITEM DatabaseTree::insertItem(HTREEITEM parent, const char16_t* text, int i
     return reinterpret_cast<HTREEITEM>(SendMessageW(window, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
-bool DatabaseTree::refill(const char16_t* path)
+bool DatabaseTree::refill(const WCHAR* path)
 {
     SendMessageW(window, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     HTREEITEM root = insertItem(TVI_ROOT, path, fileImage);
     const DatabaseConnection::TableListing listing = database.readTableListing();
     if (listing.read)
         for (const std::string& name : listing.names)
-            insertItem(root, textConverter.toWide(name.c_str()), tableImage);
+            insertItem(root, asWide(textConverter.toWide(name.c_str())), tableImage);
     SendMessageW(window, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(root));
     return listing.read;
 }
 
-std::u16string DatabaseTree::itemText(HTREEITEM item) const
+WideString DatabaseTree::itemText(HTREEITEM item) const
 {
-    return readWholeText([&](char16_t* buffer, int units) {
+    return readWholeText([&](WCHAR* buffer, int units) {
         TVITEMW query{};
         query.mask = TVIF_TEXT;
         query.hItem = item;
@@ -113,8 +113,8 @@ void DatabaseTree::onDoubleClick(LPARAM lParam)
     auto item = reinterpret_cast<HTREEITEM>(SendMessageW(window, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (item == nullptr || tabWindow == nullptr)
         return;
-    std::u16string text = itemText(item);
-    auto* page = new TableView(database.handle(), textConverter.toNarrow(text.c_str()), "*", "", "");
+    WideString text = itemText(item);
+    auto* page = new TableView(database.handle(), textConverter.toNarrow(asUnits(text.c_str())), "*", "", "");
     if (page->create(tabWindow->window, defaultWindowRect, text.c_str(), TableView::pageStyle, 0) == nullptr) {
         delete page; // a tab without its page would break the tab window's one-to-one order
         return;

@@ -6,8 +6,10 @@
 #pragma once
 
 #include "data/database_connection.h"
+#include "toolkit/wide_string.h"
 #include "toolkit/window_object.h"
 
+#include "windows.h"
 #include "commctrl.h"
 
 #include <string>
@@ -21,7 +23,7 @@ public:
     // Replaces every item: the path as the root, the connection's tables under it,
     // expanded. False when the catalogue could not be read: the root then stands alone,
     // and a file that truly has no tables is told apart from one that could not be listed.
-    bool refill(const char16_t* path);
+    bool refill(const WCHAR* path);
 
     bool processWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                               DWORD mapId = 0) override;
@@ -35,6 +37,6 @@ private:
     void setUpImages();
     void onDestroy();
     void onDoubleClick(LPARAM lParam);
-    HTREEITEM insertItem(HTREEITEM parent, const char16_t* text, int image);
-    std::u16string itemText(HTREEITEM item) const;
+    HTREEITEM insertItem(HTREEITEM parent, const WCHAR* text, int image);
+    WideString itemText(HTREEITEM item) const;
 };

@@ -90,7 +90,7 @@ void TableView::insertColumns()
 {
     const std::vector<std::string> names = columnNames();
     for (std::size_t index = names.size(); index > 0; --index) {
-        std::u16string heading = textConverter.toWide(names[index - 1].c_str());
+        WideString heading = asWide(textConverter.toWide(names[index - 1].c_str()));
         int width = static_cast<int>(SendMessageW(window, LVM_GETSTRINGWIDTHW, 0,
                                                   reinterpret_cast<LPARAM>(heading.c_str())));
         LVCOLUMNW column{};
@@ -158,7 +158,7 @@ void TableView::setHeaderImage(int column, int image)
 void TableView::onColumnClick(int column)
 {
     HWND headerWindow = header();
-    std::u16string heading = readWholeText([&](char16_t* buffer, int units) {
+    WideString heading = readWholeText([&](WCHAR* buffer, int units) {
         HDITEMW item{};
         item.mask = HDI_TEXT;
         item.pszText = buffer;
@@ -166,7 +166,7 @@ void TableView::onColumnClick(int column)
         SendMessageW(headerWindow, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
     });
     bool ascending = column == sortColumnIndex ? !isAscending() : true;
-    setSort(textConverter.toNarrow(heading.c_str()), ascending);
+    setSort(textConverter.toNarrow(asUnits(heading.c_str())), ascending);
     if (column != sortColumnIndex && sortColumnIndex != -1)
         setHeaderImage(sortColumnIndex, blankImage);
     setHeaderImage(column, ascending ? ascendingImage : descendingImage);
@@ -193,7 +193,7 @@ void TableView::onGetDisplayInfo(NMLVDISPINFOW& info)
     std::optional<WaitCursor> loading;
     if (loadMayTakeLong(item.iItem, item.iItem))
         loading.emplace();
-    const char16_t* text = textConverter.toWide(cellText(item.iItem, item.iSubItem));
+    const WCHAR* text = asWide(textConverter.toWide(cellText(item.iItem, item.iSubItem)));
     loading.reset();
     int length = 0;
     while (length < item.cchTextMax - 1 && text[length] != 0) {

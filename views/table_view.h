@@ -12,6 +12,7 @@
 #include "toolkit/custom_draw.h"
 #include "toolkit/window_object.h"
 
+#include "windows.h"
 #include "commctrl.h"
 
 class TableView : public RowCache, public WindowObject, public CustomDraw {

@@ -16,6 +16,7 @@
 #include "controls/notify.h"
 
 #include "commctrl.h"
+#include "windowsx.h"
 
 #include <algorithm>
 #include <string>

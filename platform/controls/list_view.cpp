@@ -20,6 +20,7 @@
 #include "controls/control_state.h"
 #include "controls/header.h"
 #include "controls/notify.h"
+#include "windowsx.h"
 
 #include <algorithm>
 #include <climits>

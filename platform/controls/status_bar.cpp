@@ -17,6 +17,7 @@
 #include "controls/control_registration.h"
 #include "controls/control_state.h"
 #include "controls/notify.h"
+#include "windowsx.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,6 +6,7 @@
 // What must hold: after each notification the handler stops when the toolbar is gone and
 // finds its button again by index bounds, as the parent may change or destroy the toolbar.
 #include "controls/toolbar.h"
+#include "windowsx.h"
 
 #include <algorithm>
 

@@ -21,6 +21,7 @@
 #include "controls/control_kit.h"
 #include "controls/control_registration.h"
 #include "controls/control_state.h"
+#include "windowsx.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,6 +8,7 @@
 #include "win_gdi.h"
 #include "win_resources.h"
 #include "win_system.h"
+#include "windowsx.h"
 
 #include <algorithm>
 

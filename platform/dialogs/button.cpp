@@ -12,6 +12,7 @@
 
 #include "controls/control_kit.h"
 #include "controls/notify.h"
+#include "windowsx.h"
 
 #include <algorithm>
 

@@ -38,6 +38,9 @@ using COLORREF = DWORD;
 
 using CHAR = char;
 using WCHAR = char16_t;
+// A wide text or character literal: TEXT("x") is u"x" here, as it is L"x" where WCHAR
+// is wchar_t, so code that writes its literals this way builds on both.
+#define TEXT(quote) u##quote
 using LPSTR = CHAR*;
 using LPCSTR = const CHAR*;
 using LPWSTR = WCHAR*;
@@ -119,8 +122,6 @@ constexpr WORD MAKEWORD(BYTE low, BYTE high) { return static_cast<WORD>(low | (h
 constexpr WPARAM MAKEWPARAM(WORD low, WORD high) { return MAKELONG(low, high); }
 constexpr LPARAM MAKELPARAM(WORD low, WORD high) { return static_cast<LPARAM>(MAKELONG(low, high)); }
 constexpr LRESULT MAKELRESULT(WORD low, WORD high) { return static_cast<LRESULT>(MAKELONG(low, high)); }
-constexpr int GET_X_LPARAM(LPARAM value) { return static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(value))); }
-constexpr int GET_Y_LPARAM(LPARAM value) { return static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(value))); }
 
 constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue)
 {

@@ -5,6 +5,7 @@
 // command chosen, a click that reaches the frame itself, and its exit once a command
 // has been chosen.
 #include "windows.h"
+#include "windowsx.h"
 
 #include "smoke_say.h"
 

@@ -9,6 +9,7 @@
 // test can follow it; run by hand it is a small window to click and type into.
 #include "commdlg.h"
 #include "windows.h"
+#include "windowsx.h"
 
 #include "core/host.h"
 #include "host/gtk/text_conversion.h"

@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include "commctrl.h"
+#include "windowsx.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,6 +2,7 @@
 // testing and cursors, double clicks, wheel and keys to the focus window, system
 // keys, key state, disabled windows, and the order of focus and activation messages.
 #include "core_support.h"
+#include "windowsx.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,6 +2,7 @@
 // translation of keys, timers on the virtual clock, WM_QUIT, and a whole
 // GetMessageW loop driven by a script.
 #include "core_support.h"
+#include "windowsx.h"
 
 #include <stdexcept>
 
