@@ -61,9 +61,12 @@ struct Tool {
     LPARAM lParam = 0;
 };
 
+// A tool is named by (window, id), and every pair names one, (null, 0) too: "no tool"
+// is a key of its own, never a pair a caller can give.
 struct ToolKey {
     HWND hwnd = nullptr;
     UINT_PTR id = 0;
+    bool present = false;
     bool operator==(const ToolKey&) const = default;
 };
 constexpr ToolKey noTool{};
@@ -92,7 +95,7 @@ bool isIntegerId(const void* text) { return reinterpret_cast<UINT_PTR>(text) <= 
 
 // --- tools --------------------------------------------------------------------------
 
-ToolKey keyOf(const Tool& tool) { return ToolKey{tool.hwnd, tool.id}; }
+ToolKey keyOf(const Tool& tool) { return ToolKey{tool.hwnd, tool.id, true}; }
 
 Tool* findTool(Tooltip& tip, ToolKey key)
 {
@@ -109,7 +112,7 @@ ToolKey keyFrom(const Info* info)
 {
     if (info == nullptr)
         return noTool;
-    return ToolKey{info->hwnd, info->uId};
+    return ToolKey{info->hwnd, info->uId, true};
 }
 
 // The window whose mouse messages belong to the tool.

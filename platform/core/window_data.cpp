@@ -94,7 +94,14 @@ LONG_PTR SetWindowLongPtrW(HWND handle, int index, LONG_PTR value)
             return 0;
         }
         Window* owner = lookupWindow(reinterpret_cast<HWND>(value));
-        window->owner = owner != nullptr ? topLevelOf(owner) : nullptr;
+        owner = owner != nullptr ? topLevelOf(owner) : nullptr;
+        // Owners form chains that end: an owner owned, at any remove, by the window is refused.
+        for (Window* link = owner; link != nullptr; link = link->owner)
+            if (link == window) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return 0;
+            }
+        window->owner = owner;
         break;
     }
     case GWL_STYLE:

@@ -53,10 +53,11 @@ void finishWindow(Window* window)
     if (s.lastClick.window == window->handle)
         s.lastClick.valid = false;
     cancelScrollTracking(window->handle);
-    // Owned windows whose owner is gone keep no dangling owner.
-    for (Window* top = s.desktop->firstChild; top != nullptr; top = top->next)
-        if (top->owner == window)
-            top->owner = nullptr;
+    // No window keeps a dangling owner, wherever SetParent has put it in the tree.
+    s.windows.forEach([window](Window* other) {
+        if (other->owner == window)
+            other->owner = nullptr;
+    });
     if (hasHostWindow(window)) {
         if (Host* host = currentHost())
             host->destroyWindow(window->handle);
@@ -278,11 +279,14 @@ bool destroyWindow(Window* window)
     HWND handle = window->handle;
     window->destroying = true;
 
-    // Owned windows go first, entirely.
+    // The windows owned by this window or by any window of its subtree go first, entirely,
+    // wherever they sit in the tree (SetParent can make an owned popup another window's child).
     std::vector<HWND> owned;
-    for (Window* top = s.desktop->firstChild; top != nullptr; top = top->next)
-        if (top->owner == window)
-            owned.push_back(top->handle);
+    s.windows.forEach([window, &owned](Window* other) {
+        if (other->owner != nullptr && !other->destroying && isDescendant(window, other->owner) &&
+            !isDescendant(window, other))
+            owned.push_back(other->handle);
+    });
     for (HWND ownedHandle : owned)
         if (Window* ownedWindow = lookupWindow(ownedHandle))
             destroyWindow(ownedWindow);

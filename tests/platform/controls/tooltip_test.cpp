@@ -391,6 +391,47 @@ TEST_F(TooltipTest, ToolInfoReadsBackAndDeletedToolsShowNothing)
     EXPECT_FALSE(SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tooSmall)));
 }
 
+// Regression (found by fuzzing): a tool added with hwnd null and uId 0 was counted and
+// enumerated, but every message that names a tool took (null, 0) for "no tool" and never
+// found it, so emptying the tooltip by "enumerate tool 0, delete it" looped for ever.
+// (null, 0) names a tool like any other pair.
+TEST_F(TooltipTest, ToolOfNullWindowAndIdZeroCouldNeverBeDeleted)
+{
+    WCHAR stored[] = u"Nowhere";
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.rect = RECT{0, 0, 10, 10};
+    tool.lpszText = stored;
+    ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)));
+
+    WCHAR text[80] = {};
+    TOOLINFOW named{};
+    named.cbSize = sizeof(named);
+    named.lpszText = text;
+    EXPECT_TRUE(SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&named)));
+    EXPECT_EQ(std::u16string(text), u"Nowhere");
+    WCHAR updated[] = u"Updated";
+    named.lpszText = updated;
+    SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&named));
+    named.lpszText = text;
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&named)), 7);
+    EXPECT_EQ(std::u16string(text), u"Updated");
+    named.rect = RECT{0, 0, 30, 30};
+    SendMessageW(tip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&named));
+    named.lpszText = text;
+    ASSERT_TRUE(SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&named)));
+    EXPECT_EQ(named.rect.right, 30);
+
+    // Emptied as a caller would: enumerate the first tool, delete it, until none is left.
+    for (int guard = 0; guard < 10 && SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0) > 0; ++guard) {
+        TOOLINFOW first{};
+        first.cbSize = sizeof(first);
+        ASSERT_TRUE(SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&first)));
+        SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&first));
+    }
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 0);
+}
+
 TEST_F(TooltipTest, DestroyingTheTooltipGivesTheOwnerItsProcedureBack)
 {
     const LONG_PTR subclassed = GetWindowLongPtrW(parent.window(), GWLP_WNDPROC);

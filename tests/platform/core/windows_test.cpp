@@ -194,6 +194,69 @@ TEST_F(WindowTree, DestructionGoesParentFirstThenChildrenFirstWithOwnedWindowsBe
     EXPECT_FALSE(IsWindow(owned));
 }
 
+// Regression (found by fuzzing with SetParent, a use after free under AddressSanitizer):
+// a popup owned by O that SetParent had made another window's child, or a popup whose
+// owner SetParent had put inside another window, survived the owner's destruction with
+// its owner pointing at freed memory, since owned windows were looked for among the
+// top-level windows alone. GetWindow(GW_OWNER), GetParent, the root-owner walk and
+// the activation that follows a destruction all read it.
+TEST_F(WindowTree, OwnedPopupMovedInTheTreeKeptADanglingOwner)
+{
+    struct Case {
+        const char* arrangement;
+        bool ownerInsideDestroyed; // O goes as a child of `destroyed`, else O itself is destroyed
+        bool popupInsideOther;     // the popup is made a child of `other`
+    } cases[] = {
+        {"popup made a child of another window, owner destroyed", false, true},
+        {"owner made a child of a window that is destroyed", true, false},
+        {"both moved", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arrangement);
+        HWND owner = createTop(u"owner", RECT{0, 0, 200, 200});
+        HWND other = createTop(u"other", RECT{300, 0, 500, 200});
+        HWND destroyed = createTop(u"destroyed", RECT{0, 300, 200, 500});
+        HWND popup = CreateWindowExW(0, recordingClass, u"popup", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, owner,
+                                     nullptr, nullptr, nullptr);
+        ASSERT_EQ(GetWindow(popup, GW_OWNER), owner);
+        if (c.popupInsideOther) {
+            ASSERT_NE(SetParent(popup, other), nullptr);
+        }
+        if (c.ownerInsideDestroyed) {
+            ASSERT_NE(SetParent(owner, destroyed), nullptr);
+            ASSERT_TRUE(DestroyWindow(destroyed));
+        } else {
+            ASSERT_TRUE(DestroyWindow(owner));
+        }
+        EXPECT_FALSE(IsWindow(owner));
+        EXPECT_FALSE(IsWindow(popup)) << "owned windows go with their owner";
+        EXPECT_EQ(GetWindow(popup, GW_OWNER), nullptr);
+        EXPECT_EQ(GetParent(popup), nullptr);
+        EXPECT_EQ(GetAncestor(popup, GA_ROOTOWNER), nullptr);
+        EXPECT_EQ(SetParent(popup, nullptr), nullptr);
+        SetActiveWindow(popup);
+        EXPECT_FALSE(DestroyWindow(popup));
+        EXPECT_TRUE(IsWindow(other));
+        host.runUntilIdle();
+        DestroyWindow(other);
+        DestroyWindow(destroyed);
+    }
+}
+
+// An owner chain that came back to its window made the root-owner walk loop for ever.
+TEST_F(WindowTree, AnOwnerThatTheWindowOwnsIsRefused)
+{
+    HWND first = createTop(u"first", RECT{0, 0, 100, 100});
+    HWND second = CreateWindowExW(0, recordingClass, u"second", WS_POPUP, 0, 0, 50, 50, first, nullptr, nullptr,
+                                  nullptr);
+    for (HWND refused : {first, second}) {
+        EXPECT_EQ(SetWindowLongPtrW(first, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(refused)), 0);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    }
+    EXPECT_EQ(GetWindow(first, GW_OWNER), nullptr);
+    EXPECT_EQ(GetAncestor(second, GA_ROOTOWNER), first);
+}
+
 TEST_F(WindowTree, DestroyingAChildNotifiesTheParentAndUnlinksIt)
 {
     HWND top = createTop(u"top", RECT{0, 0, 400, 300});
