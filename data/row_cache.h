@@ -39,6 +39,8 @@ public:
 
     // Whether a fetched window holds the rows first to last.
     bool holds(std::int32_t first, std::int32_t last) const;
+    // Whether the table has been counted (the first successful load counts it).
+    bool rowsCounted() const { return totalRows >= 0; }
 
     // The cell's text, null for SQL NULL, errorText for a cell that cannot be given.
     // Valid until the window is next dropped.

@@ -23,13 +23,21 @@ constexpr UpdateUIEntry updateUITable[] = {
     {updateUITableEnd, 0},
 };
 
-constexpr DWORD commandBarStyle = 0x5600184C;
-constexpr DWORD toolbarStyle = 0x5600094C;
-constexpr DWORD rebarStyle = 0x56002640;
-constexpr DWORD statusBarStyle = 0x56000100;
+// The parts' styles in named flags, each checked against the number it has always had.
+constexpr DWORD visibleChild = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+constexpr DWORD barInRebar = CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN;
+constexpr DWORD commandBarStyle = visibleChild | barInRebar | TBSTYLE_FLAT | TBSTYLE_LIST;
+constexpr DWORD toolbarStyle = visibleChild | barInRebar | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS;
+constexpr DWORD rebarStyle = visibleChild | CCS_NODIVIDER | RBS_VARHEIGHT | RBS_BANDBORDERS | RBS_AUTOSIZE;
+constexpr DWORD statusBarStyle = visibleChild | SBARS_SIZEGRIP;
 constexpr DWORD splitterStyle = WS_CHILD | WS_VISIBLE;
 constexpr DWORD tabWindowStyle = WS_CHILD | WS_VISIBLE | TCS_BOTTOM;
-constexpr DWORD treeStyle = 0x56000026;
+constexpr DWORD treeStyle = visibleChild | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+static_assert(commandBarStyle == 0x5600184C);
+static_assert(toolbarStyle == 0x5600094C);
+static_assert(rebarStyle == 0x56002640);
+static_assert(statusBarStyle == 0x56000100);
+static_assert(treeStyle == 0x56000026);
 constexpr UINT tabWindowId = 10;
 constexpr int minimumPaneWidth = 200;
 constexpr DWORD openDialogFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLEHOOK |

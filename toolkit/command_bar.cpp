@@ -2,6 +2,7 @@
 #include "toolkit/command_bar.h"
 
 #include "toolkit/app_module.h"
+#include "toolkit/toolbar_resource.h"
 
 #include <array>
 #include <cstring>
@@ -13,7 +14,6 @@ constexpr WCHAR ownerProperty[] = TEXT("quorbelix.commandBar");
 constexpr COLORREF imageGround = RGB(192, 192, 192);
 constexpr int imageWidth = 16;
 constexpr int imageHeight = 15;
-constexpr WORD toolbarResourceType = 241;
 // Button ids: the bar's buttons are its menu's positions, offset so that none is 0.
 constexpr int firstButtonId = 1;
 
@@ -105,14 +105,8 @@ bool CommandBar::attachMenu(HMENU attached)
 bool CommandBar::loadImages(UINT resourceId)
 {
     HINSTANCE instance = appModule.instance();
-    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(toolbarResourceType));
-    DWORD size = found != nullptr ? SizeofResource(instance, found) : 0;
-    const auto* bytes = found != nullptr ? static_cast<const BYTE*>(LockResource(LoadResource(instance, found))) : nullptr;
-    if (bytes == nullptr || size < 8)
-        return false;
-    WORD header[4];
-    std::memcpy(header, bytes, sizeof header);
-    if (size < (4u + header[3]) * sizeof(WORD))
+    ToolbarResource resource;
+    if (!readToolbarResource(instance, resourceId, resource))
         return false;
     if (menuImages == nullptr) {
         menuImages = ImageList_Create(imageWidth, imageHeight, ILC_COLOR32 | ILC_MASK, 8, 8);
@@ -122,9 +116,7 @@ bool CommandBar::loadImages(UINT resourceId)
     }
     commandImages.clear();
     int image = 0;
-    for (WORD index = 0; index < header[3]; ++index) {
-        WORD command;
-        std::memcpy(&command, bytes + (4 + index) * sizeof(WORD), sizeof command);
+    for (WORD command : resource.items) {
         if (command != 0)
             commandImages.emplace_back(command, image++);
     }

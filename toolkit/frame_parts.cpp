@@ -2,46 +2,15 @@
 // the tooltip texts of the toolbar's buttons; see frame_window.h.
 #include "toolkit/app_module.h"
 #include "toolkit/frame_window.h"
+#include "toolkit/toolbar_resource.h"
 
 #include <array>
 #include <type_traits>
-#include <cstring>
 #include <vector>
 
 namespace {
 
-// A toolbar resource (type 241): version, image width and height, item count, items.
-constexpr WORD toolbarResourceType = 241;
 constexpr UINT firstBandId = 60160;
-
-struct ToolbarLayout {
-    int imageWidth = 0;
-    int imageHeight = 0;
-    std::vector<WORD> items;
-};
-
-bool readToolbarLayout(UINT resourceId, ToolbarLayout& layout)
-{
-    HINSTANCE instance = appModule.instance();
-    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(toolbarResourceType));
-    if (found == nullptr)
-        return false;
-    DWORD size = SizeofResource(instance, found);
-    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
-    if (bytes == nullptr || size < 4 * sizeof(WORD))
-        return false;
-    WORD header[4];
-    std::memcpy(header, bytes, sizeof header);
-    std::size_t count = header[3];
-    if (header[0] != 1 || size < (4 + count) * sizeof(WORD))
-        return false;
-    layout.imageWidth = header[1];
-    layout.imageHeight = header[2];
-    layout.items.resize(count);
-    if (count > 0)
-        std::memcpy(layout.items.data(), bytes + sizeof header, count * sizeof(WORD));
-    return true;
-}
 
 // Puts the part of the command's string after its first line feed into the request's
 // 80-unit text (79 and the terminator), and asks the tooltip to keep it when found. The
@@ -83,14 +52,14 @@ TBBUTTON separator()
 
 HWND FrameWindow::createToolBarFromResource(UINT resourceId, bool leadingSeparator, DWORD style, UINT id)
 {
-    ToolbarLayout layout;
-    if (!readToolbarLayout(resourceId, layout))
+    ToolbarResource resource;
+    if (!readToolbarResource(appModule.instance(), resourceId, resource))
         return nullptr;
     std::vector<TBBUTTON> buttons;
     if (leadingSeparator)
         buttons.push_back(separator());
     int images = 0;
-    for (WORD command : layout.items) {
+    for (WORD command : resource.items) {
         if (command == 0) {
             buttons.push_back(separator());
             continue;
@@ -107,7 +76,7 @@ HWND FrameWindow::createToolBarFromResource(UINT resourceId, bool leadingSeparat
     if (toolbar == nullptr)
         return nullptr;
     SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    SendMessageW(toolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(layout.imageWidth, layout.imageHeight));
+    SendMessageW(toolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(resource.imageWidth, resource.imageHeight));
     TBADDBITMAP bitmap{appModule.instance(), resourceId};
     SendMessageW(toolbar, TB_ADDBITMAP, static_cast<WPARAM>(images), reinterpret_cast<LPARAM>(&bitmap));
     SendMessageW(toolbar, TB_ADDBUTTONSW, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));

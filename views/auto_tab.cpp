@@ -7,6 +7,9 @@
 #include "windows.h"
 #include "commctrl.h"
 
+#include <cassert>
+#include <utility>
+
 namespace {
 
 constexpr int pageMargin = 5;
@@ -15,12 +18,8 @@ constexpr int titleLimit = 255;
 
 } // namespace
 
-AutoTab::~AutoTab()
-{
-    for (TableView* page : pages)
-        delete page;
-    pages.clear();
-}
+AutoTab::AutoTab() = default;
+AutoTab::~AutoTab() = default;
 
 WindowClass& AutoTab::windowClass()
 {
@@ -33,9 +32,10 @@ WindowClass& AutoTab::windowClass()
     return tabClass;
 }
 
-void AutoTab::addPage(TableView* page, const WideString& title)
+void AutoTab::addPage(std::unique_ptr<TableView> page, const WideString& title)
 {
-    pages.push_back(page);
+    assert(page != nullptr && page->window != nullptr && GetParent(page->window) == window);
+    pages.push_back(std::move(page));
     WideString text = title;
     TCITEMW item{};
     item.mask = TCIF_TEXT | TCIF_IMAGE;
@@ -57,13 +57,13 @@ void AutoTab::layoutPages()
     GetClientRect(window, &area);
     InflateRect(&area, -pageMargin, -pageMargin);
     area.bottom -= tabRoom;
-    for (TableView* page : pages)
+    for (const auto& page : pages)
         MoveWindow(page->window, area.left, area.top, area.right - area.left, area.bottom - area.top, TRUE);
 }
 
 void AutoTab::showSelectedPage()
 {
-    for (TableView* page : pages)
+    for (const auto& page : pages)
         ShowWindow(page->window, SW_HIDE);
     auto selected = SendMessageW(window, TCM_GETCURSEL, 0, 0);
     if (selected >= 0 && static_cast<std::size_t>(selected) < pages.size())

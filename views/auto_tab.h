@@ -8,6 +8,7 @@
 #include "toolkit/wide_string.h"
 #include "toolkit/window_object.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,13 @@ class TableView;
 
 class AutoTab : public WindowObject {
 public:
-    AutoTab() = default;
-    // Deletes every page, in order; their windows are gone by then.
+    AutoTab();
     ~AutoTab() override;
 
     // Takes a page whose window exists as a hidden child of this window: a tab at the
-    // end, laid out, selected and shown.
-    void addPage(TableView* page, const WideString& title);
+    // end, laid out, selected and shown. The tab window owns the page from now on and
+    // deletes it with itself; the page's window is gone by then.
+    void addPage(std::unique_ptr<TableView> page, const WideString& title);
     // Every page, shown or hidden, to the client area less 5 pixels each side and 25
     // more at the bottom for the tabs.
     void layoutPages();
@@ -32,5 +33,5 @@ public:
                               DWORD mapId = 0) override;
     WindowClass& windowClass() override;
 
-    std::vector<TableView*> pages;
+    std::vector<std::unique_ptr<TableView>> pages;
 };

@@ -9,7 +9,9 @@
 #include "views/control_text.h"
 #include "views/table_view.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -114,11 +116,12 @@ void DatabaseTree::onDoubleClick(LPARAM lParam)
     if (item == nullptr || tabWindow == nullptr)
         return;
     WideString text = itemText(item);
-    auto* page = new TableView(database.handle(), textConverter.toNarrow(asUnits(text.c_str())), "*", "", "");
-    if (page->create(tabWindow->window, defaultWindowRect, text.c_str(), TableView::pageStyle, 0) == nullptr) {
-        delete page; // a tab without its page would break the tab window's one-to-one order
+    auto page = std::make_unique<TableView>(database.handle(), textConverter.toNarrow(asUnits(text.c_str())), "*", "",
+                                            "");
+    // A page whose window failed is dropped here: a tab without its page would break
+    // the tab window's one-to-one order.
+    if (page->create(tabWindow->window, defaultWindowRect, text.c_str(), TableView::pageStyle, 0) == nullptr)
         return;
-    }
     SendMessageW(page->window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
-    tabWindow->addPage(page, text);
+    tabWindow->addPage(std::move(page), text);
 }

@@ -182,7 +182,7 @@ void TableView::onColumnClick(int column)
 
 bool TableView::loadMayTakeLong(std::int32_t first, std::int32_t last) const
 {
-    return !holds(first, last) && (totalRows < 0 || first >= farRow);
+    return !holds(first, last) && (!rowsCounted() || first >= farRow);
 }
 
 void TableView::onGetDisplayInfo(NMLVDISPINFOW& info)

@@ -18,7 +18,8 @@
 class TableView : public RowCache, public WindowObject, public CustomDraw {
 public:
     // The style a page window is created with (not visible: the tab window shows it).
-    static constexpr DWORD pageStyle = 0x46B11009;
+    static constexpr DWORD pageStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_VSCROLL |
+                                       WS_HSCROLL | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA;
     // Rows from this one on lie far into a table: loading them may take long.
     static constexpr std::int32_t farRow = 100000;
 
@@ -49,3 +50,5 @@ private:
     bool loadMayTakeLong(std::int32_t first, std::int32_t last) const;
     HWND header() const;
 };
+
+static_assert(TableView::pageStyle == 0x46B11009);

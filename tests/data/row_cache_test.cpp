@@ -112,6 +112,33 @@ TEST(RowCache, LoadsWindowsAroundRequestsAndHints)
     }
 }
 
+// What a view asks before it shows a wait cursor: whether rows are held, and whether
+// the table has been counted. A held range is answered with no statement.
+TEST(RowCache, HoldsTellsWhetherARangeIsAnsweredWithoutALoad)
+{
+    ScratchFolder scratch;
+    Page view(scratch.database("t.db", hundredRows), "t");
+    EXPECT_FALSE(view.cache->holds(0, 0)) << "nothing is held before the first load";
+    EXPECT_FALSE(view.cache->rowsCounted());
+    ASSERT_TRUE(view.cache->cacheHint(10, 15)); // holds 10..30
+    EXPECT_TRUE(view.cache->rowsCounted());
+    view.log->take();
+    const struct {
+        std::int32_t first;
+        std::int32_t last;
+        bool held;
+    } ranges[] = {{10, 30, true},  {12, 12, true},  {30, 30, true},  {9, 12, false},
+                  {25, 31, false}, {31, 40, false}, {-1, 5, false},  {0, maxRow, false}};
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(std::to_string(range.first) + ".." + std::to_string(range.last));
+        EXPECT_EQ(view.cache->holds(range.first, range.last), range.held);
+        if (range.held) {
+            EXPECT_FALSE(view.cache->cacheHint(range.first, range.last));
+            EXPECT_EQ(view.log->take(), Texts{});
+        }
+    }
+}
+
 TEST(RowCache, AnswersErrorForCellsItCannotGive)
 {
     ScratchFolder scratch;

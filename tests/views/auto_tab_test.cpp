@@ -7,6 +7,7 @@
 #include "views/table_view.h"
 #include "views_fixture.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -25,12 +26,13 @@ protected:
 
     TableView* addPage(const char* table)
     {
-        auto* page = new TableView(connection.handle(), table, "*", "", "");
+        auto page = std::make_unique<TableView>(connection.handle(), table, "*", "", "");
+        TableView* added = page.get();
         std::u16string title(table, table + std::char_traits<char>::length(table));
         EXPECT_NE(page->create(tabs.window, defaultWindowRect, title.c_str(), TableView::pageStyle), nullptr);
-        tabs.addPage(page, title);
+        tabs.addPage(std::move(page), title);
         host->runUntilIdle();
-        return page;
+        return added;
     }
 
     std::u16string tabTitle(int index)
@@ -72,7 +74,7 @@ TEST_F(AutoTabTest, EachPageGetsATabAtTheEndAndTheNewestIsTheOnlyOneShown)
     EXPECT_FALSE(IsWindowVisible(y->window));
     EXPECT_TRUE(IsWindowVisible(z->window));
     ASSERT_EQ(tabs.pages.size(), 3u);
-    EXPECT_EQ(tabs.pages[0], x);
+    EXPECT_EQ(tabs.pages[0].get(), x);
 }
 
 TEST_F(AutoTabTest, ClickingATabShowsItsPageThroughTheReflectedSelectionChange)
