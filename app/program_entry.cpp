@@ -1,6 +1,6 @@
 // The program's wide-character GUI entry.
 #include "app/application.h"
-#include "program_resources.h"
+#include "res/program_resources.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand)
 {

@@ -1,6 +1,7 @@
 # Run at every build (target include_boundaries): fails when a file includes
 # across a boundary the layers must keep. Dependencies flow downwards only:
-# - data/ knows SQLite and nothing of windows: no platform header;
+# - data/ knows SQLite and nothing of windows: no platform header, and nothing of the
+#   layers above it (toolkit, views, frame, app) or of the program's resources (res);
 # - platform/ includes nothing of the viewer above it (data, res, toolkit, views, frame, app);
 # - inside platform/ each layer includes only the layers before it in build order
 #   (base -> resources -> gdi -> core -> menus -> controls -> dialogs -> host), the API
@@ -10,7 +11,8 @@
 # - only platform/host/gtk includes GTK or GDK;
 # - above the platform the viewer's layers go app -> frame -> views -> toolkit, each
 #   including only those below it; they see the platform through platform/include
-#   alone, and the toolkit knows nothing of tables (data) or the program (res).
+#   alone, and the toolkit knows nothing of tables (data) or the program (res);
+# - every layer's headers are included by folder (res/resource_ids.h), res's too.
 set(violations "")
 
 function(check_includes folder pattern rule)
@@ -29,6 +31,7 @@ endfunction()
 
 check_includes(data "(windows|commctrl|commdlg|win_[a-z_]+)\\.h|platform/|<cairo|<pango|<gtk|<gdk"
                "data/ includes no platform header")
+check_includes(data "[\"<](toolkit|views|frame|app|res)/" "data/ includes nothing above it")
 check_includes(platform "[\"<](data|res|toolkit|views|frame|app)/"
                "platform/ includes nothing above it")
 set(layers base resources gdi core menus controls dialogs host)
@@ -64,8 +67,11 @@ set(platformInternals "[\"<](base|resources|gdi|core|menus|controls|dialogs|host
 foreach(folder toolkit views frame app)
     check_includes(${folder} "${platformInternals}" "the viewer sees the platform through platform/include only")
 endforeach()
-check_includes(toolkit "[\"<](data|views|frame|app)/|resource_ids\\.h|program_resources\\.h"
+check_includes(toolkit "[\"<](data|views|frame|app|res)/"
                "the toolkit knows nothing of tables or of the program")
+foreach(folder data toolkit views frame app res tests fuzz bench tools)
+    check_includes(${folder} "[\"<](resource_ids|program_resources)\\.h" "res headers are included by folder: res/...")
+endforeach()
 check_includes(views "[\"<](frame|app)/" "views include nothing above them")
 check_includes(frame "[\"<]app/" "frame includes nothing above it")
 

@@ -25,7 +25,7 @@ foreach(source ${win32_check_sources})
     set(stamp ${CMAKE_BINARY_DIR}/win32-api-check/${stamp_name}.stamp)
     add_custom_command(OUTPUT ${stamp}
         COMMAND ${QUORBELIX_MINGW_CXX} -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror
-                -DUNICODE -D_UNICODE -I${PROJECT_SOURCE_DIR} -I${PROJECT_SOURCE_DIR}/res
+                -DUNICODE -D_UNICODE -I${PROJECT_SOURCE_DIR}
                 -isystem ${win32_check_includes} -MD -MF ${stamp}.d -MT ${stamp} ${source}
         COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
         DEPENDS ${source}

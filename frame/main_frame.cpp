@@ -2,7 +2,7 @@
 #include "frame/main_frame.h"
 
 #include "frame/about_dialog.h"
-#include "resource_ids.h"
+#include "res/resource_ids.h"
 #include "toolkit/app_module.h"
 #include "toolkit/reflection.h"
 

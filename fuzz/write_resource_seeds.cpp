@@ -2,8 +2,8 @@
 // per resource kind in the folder named, each a list of records as resource_fuzz.cpp
 // reads them (type index as a word, id - 1, length as a word, the bytes). Run by hand
 // when the program's resources change: fuzz_write_resource_seeds fuzz/corpus/resources
-#include "program_resources.h"
-#include "resource_ids.h"
+#include "res/program_resources.h"
+#include "res/resource_ids.h"
 
 #include "windows.h"
 

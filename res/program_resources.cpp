@@ -2,10 +2,10 @@
 // layout 128, the string table, dialog 100, the manifest and the version block, and
 // the embedded bitmaps and icon. Data only: every text, id, order and flag here is
 // what the program shows and relies on, so a change is a change of the program.
-#include "program_resources.h"
+#include "res/program_resources.h"
 
-#include "program_version.h"
-#include "resource_ids.h"
+#include "program_version.h" // generated in the build folder
+#include "res/resource_ids.h"
 #include "resource_script.h"
 #include "resource_script_ui.h"
 #include "win_dialogs.h"

@@ -2,7 +2,7 @@
 #include "views/table_view.h"
 
 #include "data/text_converter.h"
-#include "resource_ids.h"
+#include "res/resource_ids.h"
 #include "toolkit/app_module.h"
 #include "toolkit/reflection.h"
 #include "views/control_text.h"

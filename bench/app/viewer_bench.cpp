@@ -12,7 +12,7 @@
 #include "bench_databases.h"
 #include "host/entry/program_start.h"
 #include "host/headless/headless_host.h"
-#include "program_resources.h"
+#include "res/program_resources.h"
 #include "toolkit/app_module.h"
 #include "toolkit/reflection.h"
 #include "views/auto_tab.h"

@@ -5,7 +5,7 @@
 // parent spends answering; min, median and max over the runs.
 #include "controls/control_registration.h"
 #include "host/headless/headless_host.h"
-#include "program_resources.h"
+#include "res/program_resources.h"
 
 #include "commctrl.h"
 

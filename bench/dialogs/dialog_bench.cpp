@@ -8,8 +8,8 @@
 // loaded and its text shaped before the first run, and that time printed apart.
 #include "dialogs/dialog_classes.h"
 #include "host/headless/headless_host.h"
-#include "program_resources.h"
-#include "resource_ids.h"
+#include "res/program_resources.h"
+#include "res/resource_ids.h"
 
 #include "win_dialogs.h"
 #include "windows.h"

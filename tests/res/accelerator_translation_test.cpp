@@ -4,7 +4,7 @@
 // word 1, lParam 0) to the frame and never reaches the focused child; anything else,
 // including the right key with one modifier too many, reaches the child untouched.
 #include "host/headless/headless_host.h"
-#include "program_resources.h"
+#include "res/program_resources.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 // menu_128_file_popup.png in the test output folder. Checks the popup's rows: ten
 // items, two of them separators, each image where its command is.
 #include "host/headless/headless_host.h"
-#include "program_resources.h"
-#include "resource_ids.h"
+#include "res/program_resources.h"
+#include "res/resource_ids.h"
 
 #include <commctrl.h>
 #include <windows.h>

@@ -3,7 +3,7 @@
 // lists make of them), the icon, the About dialog, the manifest and the version block.
 // Each table below is what the user sees or a later layer relies on.
 #include "picture_decoding.h"
-#include "program_resources.h"
+#include "res/program_resources.h"
 #include "resource_script_ui.h"
 
 #include <commctrl.h>

@@ -5,7 +5,7 @@
 // screen, each tooltip request, show and pop (with whether the frame is still the active
 // window), each command; the About button ends it.
 #include "commctrl.h"
-#include "program_resources.h"
+#include "res/program_resources.h"
 #include "windows.h"
 
 #include "smoke_say.h"

@@ -5,7 +5,7 @@
 // menu owned and destroyed with the bar.
 #include "toolkit/command_bar.h"
 
-#include "program_resources.h"
+#include "toolkit_resources.h"
 #include "toolkit_fixture.h"
 
 #include "core/host.h"
@@ -57,7 +57,7 @@ class CommandBarTest : public ToolkitTest {
 protected:
     void SetUp() override
     {
-        registerProgramResources(appModule.instance());
+        registerToolkitTestResources(appModule.instance());
         INITCOMMONCONTROLSEX init{sizeof init, ICC_BAR_CLASSES};
         InitCommonControlsEx(&init);
         ASSERT_NE(parent.create(nullptr, RECT{0, 0, 600, 400}), nullptr);

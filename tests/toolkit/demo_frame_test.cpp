@@ -6,7 +6,7 @@
 #include "toolkit/frame_window.h"
 #include "toolkit/splitter_window.h"
 
-#include "program_resources.h"
+#include "toolkit_resources.h"
 #include "toolkit_fixture.h"
 
 #include <cstdlib>
@@ -81,7 +81,7 @@ using DemoFrameTest = ToolkitTest;
 
 TEST_F(DemoFrameTest, TheFramesPartsAreLaidOutAndPaintedWithAPopupOpen)
 {
-    registerProgramResources(appModule.instance());
+    registerToolkitTestResources(appModule.instance());
     INITCOMMONCONTROLSEX init{sizeof init, ICC_BAR_CLASSES | ICC_COOL_CLASSES};
     InitCommonControlsEx(&init);
     DemoFrame frame;

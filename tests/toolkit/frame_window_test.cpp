@@ -1,9 +1,9 @@
 // The frame-window base: layout with bars shown and hidden, and the frame duties
-// (menu prompts, background, focus, quit on destroy), with the program's strings.
+// (menu prompts, background, focus, quit on destroy), with the tests' own strings.
 #include "toolkit/frame_window.h"
 
-#include "program_resources.h"
 #include "toolkit_fixture.h"
+#include "toolkit_resources.h"
 
 #include "commctrl.h"
 
@@ -47,7 +47,7 @@ class FrameWindowTest : public ToolkitTest {
 protected:
     void SetUp() override
     {
-        registerProgramResources(appModule.instance());
+        registerToolkitTestResources(appModule.instance());
         ASSERT_NE(frame.create(nullptr, RECT{100, 100, 700, 500}), nullptr);
         ShowWindow(frame.window, SW_SHOW);
         host->runUntilIdle();

@@ -1,6 +1,6 @@
 #include "views_fixture.h"
 
-#include "program_resources.h"
+#include "res/program_resources.h"
 
 WindowClass& ReflectingFrame::windowClass()
 {

@@ -5,7 +5,7 @@
 
 #include "controls/control_registration.h"
 #include "host/headless/headless_host.h"
-#include "program_resources.h"
+#include "res/program_resources.h"
 #include "test_parent.h"
 
 #include "commctrl.h"

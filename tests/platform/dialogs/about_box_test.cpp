@@ -5,7 +5,7 @@
 
 #include "core/host.h"
 #include "dialogs/dialogs_internal.h"
-#include "resource_ids.h"
+#include "res/resource_ids.h"
 
 #include <cstdlib>
 

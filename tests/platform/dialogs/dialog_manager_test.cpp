@@ -4,7 +4,7 @@
 #include "dialog_test_support.h"
 
 #include "core/host.h"
-#include "resource_ids.h"
+#include "res/resource_ids.h"
 #include "dialogs/dialogs_internal.h"
 #include "resource_script_ui.h"
 

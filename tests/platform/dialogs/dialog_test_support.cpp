@@ -1,7 +1,7 @@
 #include "dialog_test_support.h"
 
 #include "dialogs/dialogs_internal.h"
-#include "program_resources.h"
+#include "res/program_resources.h"
 
 #include <cstdlib>
 
