@@ -4,7 +4,7 @@
 #   layers above it (toolkit, views, frame, app) or of the program's resources (res);
 # - platform/ includes nothing of the viewer above it (data, res, toolkit, views, frame, app);
 # - inside platform/ each layer includes only the layers before it in build order
-#   (base -> resources -> gdi -> core -> menus -> controls -> dialogs -> host), the API
+#   (base -> resources -> gdi -> core -> menus -> controls -> dialogs -> accessibility -> host), the API
 #   headers in platform/include include no layer at all, and no layer includes
 #   another layer's internals (a folder's *_internal.h);
 # - cairo and pango are gdi's: only gdi and the hosts include them;
@@ -34,7 +34,7 @@ check_includes(data "(windows|commctrl|commdlg|win_[a-z_]+)\\.h|platform/|<cairo
 check_includes(data "[\"<](toolkit|views|frame|app|res)/" "data/ includes nothing above it")
 check_includes(platform "[\"<](data|res|toolkit|views|frame|app)/"
                "platform/ includes nothing above it")
-set(layers base resources gdi core menus controls dialogs host)
+set(layers base resources gdi core menus controls dialogs accessibility host)
 list(JOIN layers "|" anyLayer)
 list(JOIN layers " -> " buildOrder)
 check_includes(platform/include "[\"<](${anyLayer})/" "the API headers include no platform layer")
@@ -54,12 +54,12 @@ foreach(layer ${layers})
                    "no layer includes another layer's internals")
 endforeach()
 foreach(folder platform/include platform/base platform/resources platform/core platform/menus
-               platform/controls platform/dialogs)
+               platform/controls platform/dialogs platform/accessibility)
     check_includes(${folder} "<(cairo|pango)" "cairo and pango belong to gdi and the hosts")
 endforeach()
 
 foreach(folder platform/include platform/base platform/resources platform/gdi platform/core platform/menus
-               platform/controls platform/dialogs platform/host/headless platform/host/entry)
+               platform/controls platform/dialogs platform/accessibility platform/host/headless platform/host/entry)
     check_includes(${folder} "<(gtk|gdk)/" "only platform/host/gtk includes GTK")
 endforeach()
 

@@ -404,6 +404,7 @@ bool CommandBar::processWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM 
         return false;
     HWND parent = hookedParent;
     switch (message) {
+    case MN_GETHMENU: result = reinterpret_cast<LRESULT>(menu); return true; // read as a menu bar
     case WM_CREATE:
         result = defaultWindowProcedure(message, wParam, lParam);
         if (result != -1)

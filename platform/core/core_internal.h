@@ -8,6 +8,7 @@
 #include "base/handle_table.h"
 #include "base/ui_thread.h"
 #include "core/host.h"
+#include "core/procedure_watch.h"
 #include "gdi/region.h"
 #include "win_kernel.h"
 #include "win_user.h"
@@ -83,6 +84,7 @@ struct Surface {
 struct Window {
     HWND handle = nullptr;
     std::shared_ptr<WindowClass> windowClass;
+    std::shared_ptr<WindowClass> realClass; // the superclass's base (RealGetWindowClassW), once known
     WNDPROC procedure = nullptr;
     HINSTANCE instance = nullptr;
     DWORD style = 0;
@@ -267,6 +269,7 @@ struct State : SessionState {
     int sendDepth = 0;
     int apiDepth = 0;
     std::vector<std::unique_ptr<Window>> graveyard;
+    ProcedureWatchState procedureWatch;
 };
 
 State& state();
@@ -290,6 +293,7 @@ Window* lookupWindow(HWND handle);
 // Calls the window's procedure (checked: the window must still be live).
 LRESULT callProcedure(Window* window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT sendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+void noteRealClass(HWND handle, WNDPROC procedure); // real_class.cpp
 
 std::shared_ptr<WindowClass> findClass(LPCWSTR name);
 

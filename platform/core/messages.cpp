@@ -372,6 +372,7 @@ LRESULT CallWindowProcW(WNDPROC procedure, HWND handle, UINT message, WPARAM wPa
     if (!onUiThread() || procedure == nullptr)
         return 0;
     ApiScope scope;
+    noteRealClass(handle, procedure);
     return behindBarrier("window procedure", message, [&] { return procedure(handle, message, wParam, lParam); });
 }
 

@@ -67,8 +67,9 @@ LRESULT callProcedure(Window* window, UINT message, WPARAM wParam, LPARAM lParam
         ~DepthGuard() { --s.sendDepth; }
     } guard{s};
     HWND handle = window->handle;
-    return behindBarrier("window procedure", message,
-                         [&] { return procedure(handle, message, wParam, lParam); });
+    ProcedureWatch watch(handle, message, wParam, lParam);
+    return watch.finished(behindBarrier("window procedure", message,
+                                        [&] { return procedure(handle, message, wParam, lParam); }));
 }
 
 LRESULT sendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)

@@ -961,6 +961,8 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 BOOL GetClassInfoExW(HINSTANCE instance, LPCWSTR className, WNDCLASSEXW* windowClass);
 BOOL GetClassInfoW(HINSTANCE instance, LPCWSTR className, WNDCLASSW* windowClass);
 int GetClassNameW(HWND window, LPWSTR buffer, int bufferLength);
+// The base class of a superclass (the class whose procedure its procedure calls on).
+UINT RealGetWindowClassW(HWND window, LPWSTR buffer, UINT bufferLength);
 ULONG_PTR GetClassLongPtrW(HWND window, int index);
 ULONG_PTR SetClassLongPtrW(HWND window, int index, LONG_PTR value);
 DWORD GetClassLongW(HWND window, int index);
