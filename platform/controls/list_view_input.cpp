@@ -60,16 +60,20 @@ void changeSelection(ListView& list, const SelectionRanges& next)
         return;
     std::vector<SelectionRanges::Range> removed = list.selection.minus(next);
     std::vector<SelectionRanges::Range> added = next.minus(list.selection);
+    const std::int64_t selectedBefore = list.selection.count();
     list.selection = next;
     invalidateRanges(list, removed);
     invalidateRanges(list, added);
     std::int64_t removedCount = 0;
     for (const SelectionRanges::Range& range : removed)
         removedCount += static_cast<std::int64_t>(range.last) - range.first + 1;
-    if (removedCount == 1) {
+    // An owner-data list tells a deselection of every selected item as one change of all
+    // items (-1), even when one item was selected; only a partial deselection names items.
+    const bool allDeselected = removedCount > 0 && removedCount == selectedBefore;
+    if (removedCount == 1 && !allDeselected) {
         int item = removed.front().first;
         notifyItemChanged(list, item, stateOf(list, item), stateOf(list, item) | LVIS_SELECTED);
-    } else if (removedCount > 1) {
+    } else if (removedCount > 0) {
         notifyItemChanged(list, -1, 0, LVIS_SELECTED);
     }
     for (const SelectionRanges::Range& range : added) {

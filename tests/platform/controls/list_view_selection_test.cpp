@@ -127,8 +127,9 @@ TEST_F(ListViewSelection, StateNotificationsTellSelectionThenFocusChanges)
     parent.clear();
     host.click(list, pointOf(7));
     pump();
-    // 3 loses the selection, 7 gains it, then the focus moves from 3 to 7.
-    EXPECT_EQ(stateNotes(), (std::vector<std::string>{"changed 3 3->1", "changed 7 0->2", "changed 3 1->0",
+    // Every item loses the selection (one change of all items), 7 gains it, then the focus
+    // moves from 3 to 7.
+    EXPECT_EQ(stateNotes(), (std::vector<std::string>{"changed -1 2->0", "changed 7 0->2", "changed 3 1->0",
                                                        "changed 7 2->3"}));
     parent.clear();
     host.click(list, pointOf(10), platform::MouseButton::left, modifierShift);
@@ -147,6 +148,42 @@ TEST_F(ListViewSelection, StateNotificationsTellSelectionThenFocusChanges)
     EXPECT_EQ(stateNotes(), std::vector<std::string>{"changed -1 2->0"});
     EXPECT_TRUE(selected().empty());
     EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 0);
+}
+
+// An owner-data list that deselects every selected item says so once, with iItem -1,
+// however many were selected; a deselection that leaves some selected names the item.
+TEST_F(ListViewSelection, DeselectingEveryItemIsOneChangeOfAllItems)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> selectedFirst; // {first, last} pairs, set by messages
+        std::function<void()> act;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"one selected, another clicked", {3, 3}, [this] { host.click(list, pointOf(7)); },
+         {"changed -1 2->0", "changed 7 0->2", "changed 7 2->3"}},
+        {"several selected, another clicked", {3, 5}, [this] { host.click(list, pointOf(7)); },
+         {"changed -1 2->0", "changed 7 0->2", "changed 7 2->3"}},
+        {"one selected, all deselected by message", {4, 4}, [this] { setState(-1, 0, LVIS_SELECTED); },
+         {"changed -1 2->0"}},
+        {"one selected, that item deselected by message", {4, 4}, [this] { setState(4, 0, LVIS_SELECTED); },
+         {"changed -1 2->0"}},
+        {"two selected, one deselected by control click", {4, 5},
+         [this] { host.click(list, pointOf(5), platform::MouseButton::left, modifierControl); },
+         {"changed 5 2->0", "changed 5 0->1"}},
+    };
+    for (const Case& c : cases) {
+        setState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        for (std::size_t i = 0; i + 1 < c.selectedFirst.size(); i += 2)
+            for (int item = c.selectedFirst[i]; item <= c.selectedFirst[i + 1]; ++item)
+                setState(item, LVIS_SELECTED, LVIS_SELECTED);
+        pump();
+        parent.clear();
+        c.act();
+        pump();
+        EXPECT_EQ(stateNotes(), c.expected) << c.name;
+    }
 }
 
 TEST_F(ListViewSelection, ClicksTellTheParentWhereTheyHit)
