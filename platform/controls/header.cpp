@@ -422,6 +422,9 @@ void onButtonDown(Header& header, POINT point, bool doubleClick)
         header.trackStartWidth = header.items[static_cast<size_t>(hit.iItem)].width;
         header.trackWidth = header.trackStartWidth;
         SetCapture(header.window);
+        // The drag is told from where it starts, before the pointer has moved.
+        item.cxy = header.trackStartWidth;
+        notifyItem(header, HDN_TRACKW, header.tracked, 0, &item);
         return;
     }
     if ((hit.flags & HHT_ONHEADER) == 0 || (styleOf(header) & HDS_BUTTONS) == 0)
@@ -434,6 +437,13 @@ void onButtonDown(Header& header, POINT point, bool doubleClick)
     header.pressedInside = true;
     invalidateItem(header, header.pressed);
     SetCapture(header.window);
+}
+
+// The header let the capture go at the end of its own drag or press (not when taken away).
+void notifyReleasedCapture(Header& header)
+{
+    NMHDR released{};
+    notifyParent(header.window, released, static_cast<int>(NM_RELEASEDCAPTURE));
 }
 
 // Ends a drag or a press; `commit` is false when capture was taken away.
@@ -454,6 +464,8 @@ void endPointerAction(Header& header, bool commit)
         if (!header.destroyed && index < static_cast<int>(header.items.size()) &&
             header.items[static_cast<size_t>(index)].width != width)
             setItemWidth(header, index, width);
+        if (!header.destroyed)
+            notifyReleasedCapture(header);
         return;
     }
     if (header.pressed >= 0) {
@@ -466,6 +478,8 @@ void endPointerAction(Header& header, bool commit)
             ReleaseCapture();
         if (commit && inside && index < static_cast<int>(header.items.size()))
             notifyItem(header, HDN_ITEMCLICKW, index, 0, nullptr);
+        if (commit && !header.destroyed)
+            notifyReleasedCapture(header);
     }
 }
 

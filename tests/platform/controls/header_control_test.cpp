@@ -23,6 +23,10 @@ protected:
         SendMessageW(header, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
         parent.recordSize(static_cast<int>(HDN_ITEMCLICKW), sizeof(NMHEADERW));
         parent.answerNotify = [this](NMHDR& n) -> LRESULT {
+            if (n.code == NM_RELEASEDCAPTURE) { // an NMHDR alone
+                notes.push_back(released());
+                return 0;
+            }
             // The item a notification points at lives only while it is sent: keep its width.
             auto& note = reinterpret_cast<NMHEADERW&>(n);
             std::string line = std::to_string(static_cast<int>(n.code)) + " " + std::to_string(note.iItem);
@@ -66,6 +70,8 @@ protected:
         std::string line = std::to_string(static_cast<int>(code)) + " " + std::to_string(item);
         return itemWidth >= 0 ? line + " " + std::to_string(itemWidth) : line;
     }
+
+    static std::string released() { return std::to_string(static_cast<int>(NM_RELEASEDCAPTURE)); }
 
     std::vector<std::string> notes;
     LRESULT refuseTrack = 0;
@@ -168,6 +174,7 @@ TEST_F(HeaderControl, AClickOnAnItemNotifiesItButAPressThatLeavesDoesNot)
     insert(1, u"b", 100);
     host.click(header, POINT{150, 10});
     host.runUntilIdle();
+    EXPECT_EQ(notes, (std::vector<std::string>{note(HDN_ITEMCLICKW, 1), released()}));
     ASSERT_EQ(parent.count(static_cast<int>(HDN_ITEMCLICKW)), 1);
     auto click = parent.last<NMHEADERW>(static_cast<int>(HDN_ITEMCLICKW));
     EXPECT_EQ(click.iItem, 1);
@@ -187,9 +194,11 @@ TEST_F(HeaderControl, DraggingADividerTracksAndResizes)
     host.drag(header, POINT{100, 10}, POINT{140, 10}, platform::MouseButton::left, 2);
     host.runUntilIdle();
     EXPECT_EQ(width(0), 140);
-    std::vector<std::string> expected{note(HDN_BEGINTRACKW, 0, 100), note(HDN_TRACKW, 0, 120), note(HDN_TRACKW, 0, 140),
-                                      note(HDN_ENDTRACKW, 0, 140), note(HDN_ITEMCHANGINGW, 0, 140),
-                                      note(HDN_ITEMCHANGEDW, 0, 140)};
+    // Told from the start position, and ended by the release of the capture.
+    const std::vector<std::string> expected{note(HDN_BEGINTRACKW, 0, 100), note(HDN_TRACKW, 0, 100),
+                                            note(HDN_TRACKW, 0, 120),      note(HDN_TRACKW, 0, 140),
+                                            note(HDN_ENDTRACKW, 0, 140),   note(HDN_ITEMCHANGINGW, 0, 140),
+                                            note(HDN_ITEMCHANGEDW, 0, 140), released()};
     EXPECT_EQ(notes, expected);
 
     // A parent that refuses the drag keeps the width.

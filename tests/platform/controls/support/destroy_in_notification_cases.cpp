@@ -396,7 +396,9 @@ std::vector<DestroyCase> makeCases()
              path.host.click(headerOf(path.control), POINT{50, 8});
              path.host.runUntilIdle();
          },
-         {notification(static_cast<int>(HDN_ITEMCLICKW)), notification(static_cast<int>(LVN_COLUMNCLICK))}, answerList},
+         {notification(static_cast<int>(HDN_ITEMCLICKW)), notification(static_cast<int>(LVN_COLUMNCLICK)),
+          notification(static_cast<int>(NM_RELEASEDCAPTURE))},
+         answerList},
         {"list view: header divider drag", makeList,
          [](DestroyPath& path) {
              path.host.drag(headerOf(path.control), POINT{100, 8}, POINT{160, 8});
@@ -404,7 +406,7 @@ std::vector<DestroyCase> makeCases()
          },
          {notification(static_cast<int>(HDN_BEGINTRACKW)), notification(static_cast<int>(HDN_TRACKW)),
           notification(static_cast<int>(HDN_ITEMCHANGINGW)), notification(static_cast<int>(HDN_ITEMCHANGEDW)),
-          notification(static_cast<int>(HDN_ENDTRACKW))},
+          notification(static_cast<int>(HDN_ENDTRACKW)), notification(static_cast<int>(NM_RELEASEDCAPTURE))},
          answerList},
         {"list view: header divider double click", makeList,
          [](DestroyPath& path) {
@@ -426,14 +428,17 @@ std::vector<DestroyCase> makeCases()
              path.host.doubleClick(path.control, POINT{50, 10});
              path.host.runUntilIdle();
          },
-         {notification(static_cast<int>(HDN_ITEMCLICKW)), notification(static_cast<int>(HDN_ITEMDBLCLICKW))}, nullptr},
+         {notification(static_cast<int>(HDN_ITEMCLICKW)), notification(static_cast<int>(HDN_ITEMDBLCLICKW)),
+          notification(static_cast<int>(NM_RELEASEDCAPTURE))},
+         nullptr},
         {"header: divider drag", makeHeader,
          [](DestroyPath& path) {
              path.host.drag(path.control, POINT{200, 10}, POINT{120, 10});
              path.host.runUntilIdle();
          },
          {notification(static_cast<int>(HDN_BEGINTRACKW)), notification(static_cast<int>(HDN_TRACKW)),
-          notification(static_cast<int>(HDN_ITEMCHANGINGW)), notification(static_cast<int>(HDN_ENDTRACKW))},
+          notification(static_cast<int>(HDN_ITEMCHANGINGW)), notification(static_cast<int>(HDN_ENDTRACKW)),
+          notification(static_cast<int>(NM_RELEASEDCAPTURE))},
          nullptr},
         {"header: divider double click", makeHeader,
          [](DestroyPath& path) {
