@@ -13,6 +13,7 @@
 #   including only those below it; they see the platform through platform/include
 #   alone, and the toolkit knows nothing of tables (data) or the program (res);
 # - every layer's headers are included by folder (res/resource_ids.h), res's too.
+# - the core's test interface (core/test_host.h) is for the core and the headless host alone.
 set(violations "")
 
 function(check_includes folder pattern rule)
@@ -61,6 +62,11 @@ endforeach()
 foreach(folder platform/include platform/base platform/resources platform/gdi platform/core platform/menus
                platform/controls platform/dialogs platform/accessibility platform/host/headless platform/host/entry)
     check_includes(${folder} "<(gtk|gdk)/" "only platform/host/gtk includes GTK")
+endforeach()
+
+foreach(folder platform/include platform/base platform/resources platform/gdi platform/menus platform/controls
+               platform/dialogs platform/host/gtk platform/host/entry)
+    check_includes(${folder} "core/test_host\\.h" "the core's test interface is the headless host's alone")
 endforeach()
 
 set(platformInternals "[\"<](base|resources|gdi|core|menus|controls|dialogs|host)/")

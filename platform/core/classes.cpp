@@ -56,10 +56,10 @@ ATOM RegisterClassExW(const WNDCLASSEXW* info)
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    State& s = state();
+    State& windowing = state();
     auto windowClass = std::make_shared<WindowClass>();
     windowClass->name = info->lpszClassName;
-    windowClass->atom = s.nextAtom++;
+    windowClass->atom = windowing.nextAtom++;
     windowClass->style = info->style;
     windowClass->procedure = info->lpfnWndProc;
     windowClass->classExtra = info->cbClsExtra;
@@ -76,7 +76,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* info)
         windowClass->menuName = info->lpszMenuName;
     }
     windowClass->classBytes.assign(static_cast<std::size_t>(info->cbClsExtra), 0);
-    s.classes.push_back(windowClass);
+    windowing.classes.push_back(windowClass);
     return windowClass->atom;
 }
 

@@ -9,6 +9,7 @@
 #include "base/ui_thread.h"
 #include "core/host.h"
 #include "core/procedure_watch.h"
+#include "core/test_host.h"
 #include "gdi/region.h"
 #include "win_kernel.h"
 #include "win_user.h"
@@ -137,7 +138,6 @@ struct Window {
 // so that capture and focus are those of that moment.
 struct InputEvent {
     enum class Kind { mouseMove, mouseButton, mouseWheel, key } kind = Kind::mouseMove;
-    HWND topLevel = nullptr;
     POINT screen{0, 0};
     MouseButton button = MouseButton::left;
     bool down = false;

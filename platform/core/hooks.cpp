@@ -35,13 +35,13 @@ LRESULT callFrom(int type, std::uint64_t below, int code, WPARAM wParam, LPARAM 
     const Hook* hook = nextHookBelow(type, below);
     if (hook == nullptr)
         return 0;
-    State& s = state();
+    State& windowing = state();
     HOOKPROC procedure = hook->procedure;
-    s.hookCalls.push_back(HookCall{hook->id, type});
+    windowing.hookCalls.push_back(HookCall{hook->id, type});
     struct Pop {
-        State& s;
-        ~Pop() { s.hookCalls.pop_back(); }
-    } pop{s};
+        State& windowing;
+        ~Pop() { windowing.hookCalls.pop_back(); }
+    } pop{windowing};
     ApiScope scope;
     // lParam is the caller's to vouch for (CallNextHookEx passes on what it was given): not read here.
     return behindBarrier("hook procedure", 0, [&] { return procedure(code, wParam, lParam); });
@@ -77,9 +77,9 @@ HHOOK SetWindowsHookExW(int hookType, HOOKPROC procedure, HINSTANCE, DWORD threa
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    State& s = state();
-    std::uint64_t id = s.nextHookId++;
-    s.hooks.push_back(Hook{id, hookType, procedure});
+    State& windowing = state();
+    std::uint64_t id = windowing.nextHookId++;
+    windowing.hooks.push_back(Hook{id, hookType, procedure});
     return handleOf(id);
 }
 
@@ -101,13 +101,13 @@ LRESULT CallNextHookEx(HHOOK handle, int code, WPARAM wParam, LPARAM lParam)
 {
     if (!onUiThread())
         return 0;
-    const State& s = state();
+    const State& windowing = state();
     // The hook named, while it lives; otherwise the one running now (it may have unhooked itself).
     if (const Hook* hook = findHook(handle))
         return callFrom(hook->type, hook->id, code, wParam, lParam);
-    if (s.hookCalls.empty())
+    if (windowing.hookCalls.empty())
         return 0;
-    HookCall current = s.hookCalls.back();
+    HookCall current = windowing.hookCalls.back();
     return callFrom(current.type, current.id, code, wParam, lParam);
 }
 

@@ -109,15 +109,6 @@ public:
 void setHost(Host* host);
 Host* currentHost();
 
-// What GetMessageW/WaitMessage do when the queue is empty and the host says nothing
-// can ever arrive: by default one line on standard error and abort(). A test may set
-// its own handler (null restores the default); when it returns, GetMessageW answers
-// WM_QUIT (0) so that a message loop ends instead of spinning.
-using IdleWaitFailureHandler = std::function<void(const std::string& reason)>;
-void setIdleWaitFailureHandler(IdleWaitFailureHandler handler);
-// Reports such a failure (a host's, e.g. a dialog nobody scripted) through that handler.
-void reportIdleWaitFailure(const std::string& reason);
-
 // A top-level window's backing image (null for other windows), for hosts to present
 // or save. Valid until the window is resized or destroyed.
 BackingImage* backingImageOf(HWND topLevel);
@@ -125,16 +116,6 @@ BackingImage* backingImageOf(HWND topLevel);
 // The show command given to the process at start (GetStartupInfoW's wShowWindow with
 // STARTF_USESHOWWINDOW); the first ShowWindow(SW_SHOWDEFAULT) of a top-level window uses it.
 void setStartupShowCommand(int showCommand);
-
-// Destroys every window and empties the queue (posted and input messages, timers, a
-// pending WM_QUIT), focus, capture and key state; registered classes stay. For test
-// hosts, so that one case leaves nothing to the next.
-void resetWindowingState();
-
-// Dispatches every queued message, paint and due timer until the queue is empty,
-// then presents what was painted. Stops before a WM_QUIT, which stays queued;
-// returns true when one is waiting.
-bool runMessagesUntilIdle();
 
 // Inward: what a host reports. Each function queues the matching messages.
 namespace HostEvents {

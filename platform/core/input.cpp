@@ -140,8 +140,8 @@ Window* hitTestIn(Window* window, POINT screen, LRESULT* hit)
 
 Window* hitTestScreen(POINT screen, LRESULT* hit)
 {
-    State& s = state();
-    Window* top = s.desktop->firstChild;
+    State& windowing = state();
+    Window* top = windowing.desktop->firstChild;
     while (top != nullptr) {
         HWND nextHandle = top->next != nullptr ? top->next->handle : nullptr;
         if ((top->style & WS_VISIBLE) && containsPoint(top->windowRect, screen))
@@ -154,12 +154,12 @@ Window* hitTestScreen(POINT screen, LRESULT* hit)
 
 void postMouseLeave()
 {
-    State& s = state();
-    if (s.mouseTracking.window == nullptr)
+    State& windowing = state();
+    if (windowing.mouseTracking.window == nullptr)
         return;
-    HWND window = s.mouseTracking.window;
-    UINT message = (s.mouseTracking.flags & TME_NONCLIENT) ? WM_NCMOUSELEAVE : WM_MOUSELEAVE;
-    s.mouseTracking = {};
+    HWND window = windowing.mouseTracking.window;
+    UINT message = (windowing.mouseTracking.flags & TME_NONCLIENT) ? WM_NCMOUSELEAVE : WM_MOUSELEAVE;
+    windowing.mouseTracking = {};
     if (lookupWindow(window) != nullptr)
         PostMessageW(window, message, 0, 0);
 }
@@ -169,17 +169,17 @@ void postMouseLeave()
 // active window is asked too. False when the answer eats the press.
 bool askMouseActivate(HWND handle, LRESULT hit, UINT clientMessage)
 {
-    State& s = state();
+    State& windowing = state();
     Window* top = topLevelOf(lookupWindow(handle));
-    if (top == nullptr || handle == s.active)
+    if (top == nullptr || handle == windowing.active)
         return true;
     const HWND topHandle = top->handle;
     const bool activatable = hostKindOf(top) == HostWindowKind::topLevel && !(top->exStyle & WS_EX_NOACTIVATE);
-    if (topHandle != s.active && !activatable)
+    if (topHandle != windowing.active && !activatable)
         return true;
     LRESULT answer = sendMessage(handle, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(topHandle),
                                  MAKELPARAM(static_cast<WORD>(hit), static_cast<WORD>(clientMessage)));
-    if (topHandle != s.active && answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT)
+    if (topHandle != windowing.active && answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT)
         if (Window* stillTop = lookupWindow(topHandle))
             activateWindow(stillTop, WA_CLICKACTIVE, false);
     return answer != MA_ACTIVATEANDEAT && answer != MA_NOACTIVATEANDEAT;
@@ -187,14 +187,14 @@ bool askMouseActivate(HWND handle, LRESULT hit, UINT clientMessage)
 
 bool routeMouse(InputEntry& entry)
 {
-    State& s = state();
+    State& windowing = state();
     const InputEvent& event = entry.event;
     UINT clientMessage = WM_MOUSEMOVE;
     if (event.kind == InputEvent::Kind::mouseButton)
         clientMessage = clientButtonMessage(event.button, event.down);
 
     LRESULT hit = HTCLIENT;
-    Window* target = lookupWindow(s.capture);
+    Window* target = lookupWindow(windowing.capture);
     const bool captured = target != nullptr;
     if (!captured) {
         target = hitTestScreen(event.screen, &hit);
@@ -224,7 +224,7 @@ bool routeMouse(InputEntry& entry)
     const bool client = captured || hit == HTCLIENT;
     UINT message = client ? clientMessage : nonClientMessage(clientMessage);
     if (event.kind == InputEvent::Kind::mouseButton && event.down) {
-        LastClick& last = s.lastClick;
+        LastClick& last = windowing.lastClick;
         const int halfWidth = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
         const int halfHeight = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
         bool isDouble = last.valid && last.window == handle && last.button == event.button && last.client == client &&
@@ -242,7 +242,7 @@ bool routeMouse(InputEntry& entry)
     }
 
     if (event.kind == InputEvent::Kind::mouseMove) {
-        const MouseTracking& tracking = s.mouseTracking;
+        const MouseTracking& tracking = windowing.mouseTracking;
         if (tracking.window != nullptr &&
             (tracking.window != handle || ((tracking.flags & TME_NONCLIENT) != 0) == client))
             postMouseLeave();
@@ -292,7 +292,7 @@ unsigned modifierOfKey(UINT key)
 
 bool routeKey(InputEntry& entry)
 {
-    State& s = state();
+    State& windowing = state();
     const InputEvent& event = entry.event;
     // The host reports the modifiers after the event, so Alt's own release comes with Alt
     // clear. A key message is a system one when Alt is held without Control over the
@@ -303,9 +303,9 @@ bool routeKey(InputEntry& entry)
     bool system = ((held & modifierAlt) && !(held & modifierControl)) || event.virtualKey == VK_F10;
     // The context code: Alt down once the event has happened.
     const bool altDown = (event.modifiers & modifierAlt) != 0 || (event.virtualKey == VK_MENU && event.down);
-    Window* target = lookupWindow(s.focus);
+    Window* target = lookupWindow(windowing.focus);
     if (target == nullptr) {
-        target = lookupWindow(s.active);
+        target = lookupWindow(windowing.active);
         system = true;
     }
     if (target == nullptr || !isEnabledChain(target))
@@ -334,13 +334,13 @@ bool routeKey(InputEntry& entry)
 
 void enqueue(InputEvent event)
 {
-    State& s = state();
+    State& windowing = state();
     event.time = currentTime();
     // Moves still waiting are merged, as Win32 does, but not while a button is held:
     // a drag keeps every step (thumb tracking, splitters follow each one).
     constexpr WPARAM buttons = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
-    if (event.kind == InputEvent::Kind::mouseMove && !s.input.empty() && !(event.mouseKeys & buttons)) {
-        InputEntry& last = s.input.back();
+    if (event.kind == InputEvent::Kind::mouseMove && !windowing.input.empty() && !(event.mouseKeys & buttons)) {
+        InputEntry& last = windowing.input.back();
         if (!last.routed && last.event.kind == InputEvent::Kind::mouseMove && last.event.modifiers == event.modifiers &&
             !(last.event.mouseKeys & buttons)) {
             last.event = event;
@@ -349,8 +349,8 @@ void enqueue(InputEvent event)
     }
     InputEntry entry;
     entry.event = event;
-    entry.sequence = s.nextInputSequence++;
-    s.input.push_back(entry);
+    entry.sequence = windowing.nextInputSequence++;
+    windowing.input.push_back(entry);
 }
 
 // The visible, enabled window owned by `owner` (or by a disabled window it owns, and so
@@ -373,11 +373,11 @@ Window* enabledPopupOf(Window* owner, int depth = 0)
 
 void activateNextAfter(Window* leaving)
 {
-    State& s = state();
+    State& windowing = state();
     Window* candidate = nullptr;
     if (leaving->owner != nullptr && (leaving->owner->style & WS_VISIBLE) && !(leaving->owner->style & WS_DISABLED))
         candidate = leaving->owner;
-    for (Window* top = s.desktop->firstChild; candidate == nullptr && top != nullptr; top = top->next)
+    for (Window* top = windowing.desktop->firstChild; candidate == nullptr && top != nullptr; top = top->next)
         if (top != leaving && !top->destroying && (top->style & WS_VISIBLE) && !(top->style & WS_DISABLED) &&
             hostKindOf(top) == HostWindowKind::topLevel)
             candidate = top;
@@ -390,10 +390,10 @@ bool routeInput(InputEntry& entry)
 {
     bool produced = entry.event.kind == InputEvent::Kind::key ? routeKey(entry) : false;
     if (entry.event.kind == InputEvent::Kind::mouseWheel) {
-        State& s = state();
-        Window* target = lookupWindow(s.focus);
+        State& windowing = state();
+        Window* target = lookupWindow(windowing.focus);
         if (target == nullptr)
-            target = lookupWindow(s.active);
+            target = lookupWindow(windowing.active);
         if (target != nullptr && isEnabledChain(target)) {
             entry.message.hwnd = target->handle;
             entry.message.message = WM_MOUSEWHEEL;
@@ -416,24 +416,24 @@ bool routeInput(InputEntry& entry)
 
 namespace {
 
-void judgeMenuKey(State& s, const InputEvent& event)
+void judgeMenuKey(State& windowing, const InputEvent& event)
 {
     const bool menuKey = event.virtualKey == VK_MENU || event.virtualKey == VK_F10;
-    s.menuKeyReleasedAlone = false;
+    windowing.menuKeyReleasedAlone = false;
     if (event.kind != InputEvent::Kind::key) {
         if (event.kind == InputEvent::Kind::mouseButton && event.down)
-            s.menuKeyCandidate = 0;
+            windowing.menuKeyCandidate = 0;
         return;
     }
     // Alt pressed while Control is held (AltGr, as Control+Alt) is no system key and no
     // way into the menu.
     const bool systemPress = !(event.virtualKey == VK_MENU && (event.modifiers & modifierControl));
     if (event.down) {
-        if (!(event.repeat && event.virtualKey == s.menuKeyCandidate))
-            s.menuKeyCandidate = menuKey && systemPress ? event.virtualKey : 0;
-    } else if (event.virtualKey == s.menuKeyCandidate) {
-        s.menuKeyReleasedAlone = menuKey;
-        s.menuKeyCandidate = 0;
+        if (!(event.repeat && event.virtualKey == windowing.menuKeyCandidate))
+            windowing.menuKeyCandidate = menuKey && systemPress ? event.virtualKey : 0;
+    } else if (event.virtualKey == windowing.menuKeyCandidate) {
+        windowing.menuKeyReleasedAlone = menuKey;
+        windowing.menuKeyCandidate = 0;
     }
 }
 
@@ -441,46 +441,46 @@ void judgeMenuKey(State& s, const InputEvent& event)
 
 void applyRetrievedInput(const InputEntry& entry)
 {
-    State& s = state();
+    State& windowing = state();
     const InputEvent& event = entry.event;
-    judgeMenuKey(s, event);
+    judgeMenuKey(windowing, event);
     if (event.kind == InputEvent::Kind::key || (event.kind == InputEvent::Kind::mouseButton && event.down))
-        s.lastInputKeyboard = event.kind == InputEvent::Kind::key;
+        windowing.lastInputKeyboard = event.kind == InputEvent::Kind::key;
     if (event.kind == InputEvent::Kind::key) {
-        setModifierState(s.keyState, event.modifiers, event.virtualKey);
-        setKeyDown(s.keyState, event.virtualKey, event.down, event.repeat);
-        s.lastKeyMessage = entry.message;
-        s.lastKeyCharacter = entry.character;
+        setModifierState(windowing.keyState, event.modifiers, event.virtualKey);
+        setKeyDown(windowing.keyState, event.virtualKey, event.down, event.repeat);
+        windowing.lastKeyMessage = entry.message;
+        windowing.lastKeyCharacter = entry.character;
     } else {
-        setModifierState(s.keyState, event.modifiers, 0);
+        setModifierState(windowing.keyState, event.modifiers, 0);
         for (UINT key : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON}) {
             WPARAM flag = key == VK_LBUTTON ? MK_LBUTTON : key == VK_RBUTTON ? MK_RBUTTON : MK_MBUTTON;
-            setKeyDown(s.keyState, key, (event.mouseKeys & flag) != 0, true);
+            setKeyDown(windowing.keyState, key, (event.mouseKeys & flag) != 0, true);
         }
     }
 }
 
 void setFocusTo(HWND newFocus)
 {
-    State& s = state();
-    HWND old = s.focus;
+    State& windowing = state();
+    HWND old = windowing.focus;
     if (old == newFocus)
         return;
     if (old != nullptr && lookupWindow(old) != nullptr) {
         sendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newFocus), 0);
-        if (s.focus != old)
+        if (windowing.focus != old)
             return; // the handler moved the focus itself
     }
-    s.focus = lookupWindow(newFocus) != nullptr ? newFocus : nullptr;
-    if (s.focus != nullptr)
-        sendMessage(s.focus, WM_SETFOCUS, reinterpret_cast<WPARAM>(lookupWindow(old) != nullptr ? old : nullptr), 0);
+    windowing.focus = lookupWindow(newFocus) != nullptr ? newFocus : nullptr;
+    if (windowing.focus != nullptr)
+        sendMessage(windowing.focus, WM_SETFOCUS, reinterpret_cast<WPARAM>(lookupWindow(old) != nullptr ? old : nullptr), 0);
 }
 
 void activateWindow(Window* top, WORD how, bool fromHost)
 {
-    State& s = state();
+    State& windowing = state();
     HWND newHandle = top != nullptr ? top->handle : nullptr;
-    HWND oldHandle = s.active;
+    HWND oldHandle = windowing.active;
     if (newHandle == oldHandle)
         return;
     if (Window* old = lookupWindow(oldHandle)) {
@@ -488,24 +488,24 @@ void activateWindow(Window* top, WORD how, bool fromHost)
         if ((old = lookupWindow(oldHandle)) != nullptr)
             sendMessage(oldHandle, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, (old->style & WS_MINIMIZE) ? 1 : 0),
                         reinterpret_cast<LPARAM>(newHandle));
-        if (s.active != oldHandle)
+        if (windowing.active != oldHandle)
             return; // the handler activated some other window
     }
     if ((oldHandle == nullptr) != (newHandle == nullptr)) {
         std::vector<HWND> tops;
-        for (Window* w = s.desktop->firstChild; w != nullptr; w = w->next)
+        for (Window* w = windowing.desktop->firstChild; w != nullptr; w = w->next)
             tops.push_back(w->handle);
         for (HWND each : tops)
             if (lookupWindow(each) != nullptr)
                 sendMessage(each, WM_ACTIVATEAPP, newHandle != nullptr ? TRUE : FALSE, 0);
     }
     top = lookupWindow(newHandle);
-    s.active = top != nullptr ? newHandle : nullptr;
+    windowing.active = top != nullptr ? newHandle : nullptr;
     if (top == nullptr) {
         setFocusTo(nullptr);
         return;
     }
-    if (top->parent == s.desktop && top->previous != topOfBand(top))
+    if (top->parent == windowing.desktop && top->previous != topOfBand(top))
         placeBelow(top, topOfBand(top)); // raised to the top of its band
     if (!fromHost)
         if (Host* host = currentHost())
@@ -515,40 +515,40 @@ void activateWindow(Window* top, WORD how, bool fromHost)
         return;
     sendMessage(newHandle, WM_ACTIVATE, MAKEWPARAM(how, (top->style & WS_MINIMIZE) ? 1 : 0),
                 reinterpret_cast<LPARAM>(lookupWindow(oldHandle) != nullptr ? oldHandle : nullptr));
-    Window* focusWindow = lookupWindow(s.focus);
-    if (s.active == newHandle && focusWindow != nullptr && lookupWindow(newHandle) != nullptr &&
+    Window* focusWindow = lookupWindow(windowing.focus);
+    if (windowing.active == newHandle && focusWindow != nullptr && lookupWindow(newHandle) != nullptr &&
         !isDescendant(lookupWindow(newHandle), focusWindow))
         setFocusTo(nullptr);
 }
 
 void releaseCaptureInternal()
 {
-    State& s = state();
-    s.capture = nullptr;
+    State& windowing = state();
+    windowing.capture = nullptr;
     if (Host* host = currentHost())
         host->setCapture(nullptr);
 }
 
 void onWindowHiding(Window* window)
 {
-    State& s = state();
-    if (s.active == window->handle)
+    State& windowing = state();
+    if (windowing.active == window->handle)
         activateNextAfter(window);
 }
 
 void onWindowDestroying(Window* window)
 {
-    State& s = state();
+    State& windowing = state();
     HWND handle = window->handle;
-    if (Window* focus = lookupWindow(s.focus); focus != nullptr && isDescendant(window, focus))
+    if (Window* focus = lookupWindow(windowing.focus); focus != nullptr && isDescendant(window, focus))
         setFocusTo(nullptr);
     if ((window = lookupWindow(handle)) == nullptr)
         return;
-    if (Window* capture = lookupWindow(s.capture); capture != nullptr && isDescendant(window, capture))
+    if (Window* capture = lookupWindow(windowing.capture); capture != nullptr && isDescendant(window, capture))
         ReleaseCapture();
     if ((window = lookupWindow(handle)) == nullptr)
         return;
-    if (s.active == handle)
+    if (windowing.active == handle)
         activateNextAfter(window);
 }
 
@@ -576,55 +576,54 @@ namespace platform::HostEvents {
 using namespace platform;
 using namespace platform::core;
 
-void mouseMove(HWND topLevel, POINT screen, unsigned modifiers)
+// The top-level window an event arrived on is not kept: a mouse event is routed by its
+// point and the capture, a key by the focus, when it is retrieved.
+void mouseMove(HWND /*topLevel*/, POINT screen, unsigned modifiers)
 {
     if (!onUiThread())
         return;
     screen = POINT{clampCoordinate(screen.x), clampCoordinate(screen.y)};
-    State& s = state();
-    s.cursorPosition = screen;
+    State& windowing = state();
+    windowing.cursorPosition = screen;
     InputEvent event;
     event.kind = InputEvent::Kind::mouseMove;
-    event.topLevel = topLevel;
     event.screen = screen;
     event.modifiers = modifiers;
-    event.mouseKeys = mouseKeysFrom(s.asyncKeyState, modifiers);
+    event.mouseKeys = mouseKeysFrom(windowing.asyncKeyState, modifiers);
     enqueue(event);
 }
 
-void mouseButton(HWND topLevel, POINT screen, MouseButton button, bool down, unsigned modifiers)
+void mouseButton(HWND /*topLevel*/, POINT screen, MouseButton button, bool down, unsigned modifiers)
 {
     if (!onUiThread())
         return;
     screen = POINT{clampCoordinate(screen.x), clampCoordinate(screen.y)};
-    State& s = state();
-    s.cursorPosition = screen;
-    setKeyDown(s.asyncKeyState, buttonKey(button), down, false);
+    State& windowing = state();
+    windowing.cursorPosition = screen;
+    setKeyDown(windowing.asyncKeyState, buttonKey(button), down, false);
     InputEvent event;
     event.kind = InputEvent::Kind::mouseButton;
-    event.topLevel = topLevel;
     event.screen = screen;
     event.button = button;
     event.down = down;
     event.modifiers = modifiers;
-    event.mouseKeys = mouseKeysFrom(s.asyncKeyState, modifiers);
+    event.mouseKeys = mouseKeysFrom(windowing.asyncKeyState, modifiers);
     enqueue(event);
 }
 
-void mouseWheel(HWND topLevel, POINT screen, int delta, unsigned modifiers)
+void mouseWheel(HWND /*topLevel*/, POINT screen, int delta, unsigned modifiers)
 {
     if (!onUiThread())
         return;
     screen = POINT{clampCoordinate(screen.x), clampCoordinate(screen.y)};
-    State& s = state();
-    s.cursorPosition = screen;
+    State& windowing = state();
+    windowing.cursorPosition = screen;
     InputEvent event;
     event.kind = InputEvent::Kind::mouseWheel;
-    event.topLevel = topLevel;
     event.screen = screen;
     event.wheelDelta = delta;
     event.modifiers = modifiers;
-    event.mouseKeys = mouseKeysFrom(s.asyncKeyState, modifiers);
+    event.mouseKeys = mouseKeysFrom(windowing.asyncKeyState, modifiers);
     enqueue(event);
 }
 
@@ -632,23 +631,22 @@ void mouseLeave(HWND topLevel)
 {
     if (!onUiThread())
         return;
-    State& s = state();
+    State& windowing = state();
     Window* top = lookupWindow(topLevel);
-    Window* tracked = lookupWindow(s.mouseTracking.window);
+    Window* tracked = lookupWindow(windowing.mouseTracking.window);
     if (top != nullptr && tracked != nullptr && isDescendant(top, tracked))
         postMouseLeave();
 }
 
-void key(HWND topLevel, UINT virtualKey, bool down, bool repeat, char16_t character, unsigned modifiers)
+void key(HWND /*topLevel*/, UINT virtualKey, bool down, bool repeat, char16_t character, unsigned modifiers)
 {
     if (!onUiThread())
         return;
-    State& s = state();
-    setModifierState(s.asyncKeyState, modifiers, virtualKey);
-    setKeyDown(s.asyncKeyState, virtualKey, down, repeat);
+    State& windowing = state();
+    setModifierState(windowing.asyncKeyState, modifiers, virtualKey);
+    setKeyDown(windowing.asyncKeyState, virtualKey, down, repeat);
     InputEvent event;
     event.kind = InputEvent::Kind::key;
-    event.topLevel = topLevel;
     event.virtualKey = virtualKey;
     event.down = down;
     event.repeat = repeat;
@@ -699,7 +697,7 @@ void activated(HWND topLevel, bool active)
     if (!onUiThread())
         return;
     ApiScope scope;
-    State& s = state();
+    State& windowing = state();
     Window* window = lookupWindow(topLevel);
     if (window == nullptr)
         return;
@@ -712,7 +710,7 @@ void activated(HWND topLevel, bool active)
     }
     if (active)
         activateWindow(window, WA_ACTIVE, true);
-    else if (s.active == topLevel)
+    else if (windowing.active == topLevel)
         activateWindow(nullptr, WA_INACTIVE, true);
 }
 
@@ -771,21 +769,21 @@ HWND SetFocus(HWND handle)
     if (!onUiThread())
         return nullptr;
     ApiScope scope;
-    State& s = state();
-    HWND old = s.focus;
+    State& windowing = state();
+    HWND old = windowing.focus;
     if (handle == nullptr) {
         setFocusTo(nullptr);
         return old;
     }
     Window* window = findWindow(handle);
-    if (window == nullptr || window == s.desktop)
+    if (window == nullptr || window == windowing.desktop)
         return nullptr;
     if (!isEnabledChain(window) && (window->style & WS_DISABLED)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
     Window* top = topLevelOf(window);
-    if (top != nullptr && s.active != top->handle && hostKindOf(top) == HostWindowKind::topLevel) {
+    if (top != nullptr && windowing.active != top->handle && hostKindOf(top) == HostWindowKind::topLevel) {
         activateWindow(top, WA_ACTIVE, false);
         if (lookupWindow(handle) == nullptr)
             return nullptr;
@@ -802,8 +800,8 @@ HWND SetActiveWindow(HWND handle)
     if (!onUiThread())
         return nullptr;
     ApiScope scope;
-    State& s = state();
-    HWND old = s.active;
+    State& windowing = state();
+    HWND old = windowing.active;
     if (handle == nullptr) {
         activateWindow(nullptr, WA_INACTIVE, false);
         return old;
@@ -842,12 +840,12 @@ HWND SetCapture(HWND handle)
     if (!onUiThread())
         return nullptr;
     ApiScope scope;
-    State& s = state();
+    State& windowing = state();
     Window* window = findWindow(handle);
     if (window == nullptr)
         return nullptr;
-    HWND old = s.capture;
-    s.capture = handle;
+    HWND old = windowing.capture;
+    windowing.capture = handle;
     if (Host* host = currentHost())
         host->setCapture(handle);
     if (old != nullptr && old != handle && lookupWindow(old) != nullptr)
@@ -860,8 +858,8 @@ BOOL ReleaseCapture()
     if (!onUiThread())
         return FALSE;
     ApiScope scope;
-    State& s = state();
-    HWND old = s.capture;
+    State& windowing = state();
+    HWND old = windowing.capture;
     if (old == nullptr)
         return TRUE;
     releaseCaptureInternal();
@@ -876,10 +874,10 @@ HCURSOR SetCursor(HCURSOR cursor)
 {
     if (!onUiThread())
         return nullptr;
-    State& s = state();
-    HCURSOR old = s.cursor;
+    State& windowing = state();
+    HCURSOR old = windowing.cursor;
     if (cursor != old) {
-        s.cursor = cursor;
+        windowing.cursor = cursor;
         if (Host* host = currentHost())
             host->setCursor(standardCursorOf(cursor));
     }
@@ -923,10 +921,10 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    State& s = state();
+    State& windowing = state();
     if (track->dwFlags & TME_QUERY) {
-        track->dwFlags = s.mouseTracking.flags;
-        track->hwndTrack = s.mouseTracking.window;
+        track->dwFlags = windowing.mouseTracking.flags;
+        track->hwndTrack = windowing.mouseTracking.window;
         track->dwHoverTime = HOVER_DEFAULT;
         return TRUE;
     }
@@ -934,16 +932,16 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track)
     if (window == nullptr)
         return FALSE;
     if (track->dwFlags & TME_CANCEL) {
-        if (s.mouseTracking.window == track->hwndTrack)
-            s.mouseTracking = {};
+        if (windowing.mouseTracking.window == track->hwndTrack)
+            windowing.mouseTracking = {};
         return TRUE;
     }
     if (!(track->dwFlags & TME_LEAVE))
         return TRUE; // hover tracking is not offered: no WM_MOUSEHOVER is generated
-    s.mouseTracking = MouseTracking{track->hwndTrack, track->dwFlags & (TME_LEAVE | TME_NONCLIENT)};
+    windowing.mouseTracking = MouseTracking{track->hwndTrack, track->dwFlags & (TME_LEAVE | TME_NONCLIENT)};
     // Already outside: the leave comes at once.
     LRESULT hit = HTNOWHERE;
-    Window* under = hitTestScreen(s.cursorPosition, &hit);
+    Window* under = hitTestScreen(windowing.cursorPosition, &hit);
     const bool nonClient = (track->dwFlags & TME_NONCLIENT) != 0;
     if (under == nullptr || under->handle != track->hwndTrack || (hit == HTCLIENT) == nonClient)
         postMouseLeave();

@@ -56,52 +56,52 @@ std::uint64_t nextTimerDue(HWND filter)
 
 bool takeMessage(MSG* out, HWND filter, UINT minimum, UINT maximum, UINT flags)
 {
-    State& s = state();
+    State& windowing = state();
     const bool remove = (flags & PM_REMOVE) != 0;
     const UINT categories = categoriesOf(flags);
 
     if (categories & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) {
-        for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
+        for (auto it = windowing.posted.begin(); it != windowing.posted.end(); ++it) {
             if (!matchesWindow(it->hwnd, filter) || !inRange(it->message, minimum, maximum))
                 continue;
             *out = *it;
             if (remove)
-                s.posted.erase(it);
+                windowing.posted.erase(it);
             return true;
         }
     }
 
     if (categories & QS_INPUT) {
         std::size_t index = 0;
-        while (index < s.input.size()) {
-            if (!s.input[index].routed) {
-                std::uint64_t sequence = s.input[index].sequence;
-                InputEntry entry = s.input[index];
+        while (index < windowing.input.size()) {
+            if (!windowing.input[index].routed) {
+                std::uint64_t sequence = windowing.input[index].sequence;
+                InputEntry entry = windowing.input[index];
                 bool produced = routeInput(entry);
                 // Routing sends messages; the queue may have changed meanwhile.
-                std::size_t found = s.input.size();
-                for (std::size_t i = 0; i < s.input.size(); ++i)
-                    if (s.input[i].sequence == sequence) {
+                std::size_t found = windowing.input.size();
+                for (std::size_t i = 0; i < windowing.input.size(); ++i)
+                    if (windowing.input[i].sequence == sequence) {
                         found = i;
                         break;
                     }
-                if (found == s.input.size()) {
+                if (found == windowing.input.size()) {
                     index = 0;
                     continue;
                 }
                 if (!produced) {
-                    s.input.erase(s.input.begin() + static_cast<std::ptrdiff_t>(found));
+                    windowing.input.erase(windowing.input.begin() + static_cast<std::ptrdiff_t>(found));
                     continue;
                 }
-                s.input[found] = entry;
+                windowing.input[found] = entry;
                 index = found;
             }
-            InputEntry& entry = s.input[index];
+            InputEntry& entry = windowing.input[index];
             if (matchesWindow(entry.message.hwnd, filter) && inRange(entry.message.message, minimum, maximum)) {
                 *out = entry.message;
                 if (remove) {
                     InputEntry taken = entry;
-                    s.input.erase(s.input.begin() + static_cast<std::ptrdiff_t>(index));
+                    windowing.input.erase(windowing.input.begin() + static_cast<std::ptrdiff_t>(index));
                     applyRetrievedInput(taken);
                 }
                 return true;
@@ -112,7 +112,7 @@ bool takeMessage(MSG* out, HWND filter, UINT minimum, UINT maximum, UINT flags)
 
     if ((categories & QS_PAINT) && inRange(WM_PAINT, minimum, maximum)) {
         if (Window* window = nextWindowToPaint(filter)) {
-            *out = MSG{window->handle, WM_PAINT, 0, 0, currentTime(), s.cursorPosition};
+            *out = MSG{window->handle, WM_PAINT, 0, 0, currentTime(), windowing.cursorPosition};
             return true;
         }
     }
@@ -120,7 +120,7 @@ bool takeMessage(MSG* out, HWND filter, UINT minimum, UINT maximum, UINT flags)
     if (categories & QS_TIMER) {
         std::uint64_t now = currentTime64();
         Timer* best = nullptr;
-        for (Timer& timer : s.timers) {
+        for (Timer& timer : windowing.timers) {
             UINT message = timer.system ? WM_SYSTIMER : WM_TIMER;
             if (timer.due <= now && matchesWindow(timer.window, filter) && inRange(message, minimum, maximum) &&
                 (best == nullptr || timer.due < best->due))
@@ -128,17 +128,17 @@ bool takeMessage(MSG* out, HWND filter, UINT minimum, UINT maximum, UINT flags)
         }
         if (best != nullptr) {
             *out = MSG{best->window, best->system ? WM_SYSTIMER : WM_TIMER, best->id,
-                       reinterpret_cast<LPARAM>(best->procedure), static_cast<DWORD>(now), s.cursorPosition};
+                       reinterpret_cast<LPARAM>(best->procedure), static_cast<DWORD>(now), windowing.cursorPosition};
             if (remove)
                 best->due = now + best->elapse;
             return true;
         }
     }
 
-    if (s.quitPending && (filter == nullptr || filter == reinterpret_cast<HWND>(-1))) {
-        *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0, currentTime(), s.cursorPosition};
+    if (windowing.quitPending && (filter == nullptr || filter == reinterpret_cast<HWND>(-1))) {
+        *out = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(windowing.quitCode), 0, currentTime(), windowing.cursorPosition};
         if (remove)
-            s.quitPending = false;
+            windowing.quitPending = false;
         return true;
     }
     return false;
@@ -249,16 +249,16 @@ void removeTimersOf(HWND window)
 
 void removeMessagesOf(HWND window)
 {
-    State& s = state();
-    for (auto it = s.posted.begin(); it != s.posted.end();)
-        it = it->hwnd == window ? s.posted.erase(it) : it + 1;
-    for (auto it = s.input.begin(); it != s.input.end();)
-        it = (it->routed && it->message.hwnd == window) ? s.input.erase(it) : it + 1;
+    State& windowing = state();
+    for (auto it = windowing.posted.begin(); it != windowing.posted.end();)
+        it = it->hwnd == window ? windowing.posted.erase(it) : it + 1;
+    for (auto it = windowing.input.begin(); it != windowing.input.end();)
+        it = (it->routed && it->message.hwnd == window) ? windowing.input.erase(it) : it + 1;
 }
 
 UINT_PTR setTimerInternal(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure, bool system)
 {
-    State& s = state();
+    State& windowing = state();
     if (elapse < USER_TIMER_MINIMUM)
         elapse = USER_TIMER_MINIMUM;
     if (elapse > USER_TIMER_MAXIMUM)
@@ -267,14 +267,14 @@ UINT_PTR setTimerInternal(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proce
     if (window == nullptr) {
         Timer* existing = nullptr;
         if (id != 0)
-            for (Timer& timer : s.timers)
+            for (Timer& timer : windowing.timers)
                 if (timer.window == nullptr && timer.id == id && timer.system == system)
                     existing = &timer;
         if (existing == nullptr) {
-            UINT_PTR newId = s.nextThreadTimerId++;
-            if (s.nextThreadTimerId == 0)
-                s.nextThreadTimerId = 1;
-            s.timers.push_back(Timer{nullptr, newId, elapse, procedure, due, system});
+            UINT_PTR newId = windowing.nextThreadTimerId++;
+            if (windowing.nextThreadTimerId == 0)
+                windowing.nextThreadTimerId = 1;
+            windowing.timers.push_back(Timer{nullptr, newId, elapse, procedure, due, system});
             return newId;
         }
         existing->elapse = elapse;
@@ -282,14 +282,14 @@ UINT_PTR setTimerInternal(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proce
         existing->due = due;
         return existing->id;
     }
-    for (Timer& timer : s.timers)
+    for (Timer& timer : windowing.timers)
         if (timer.window == window && timer.id == id && timer.system == system) {
             timer.elapse = elapse;
             timer.procedure = procedure;
             timer.due = due;
             return id != 0 ? id : 1;
         }
-    s.timers.push_back(Timer{window, id, elapse, procedure, due, system});
+    windowing.timers.push_back(Timer{window, id, elapse, procedure, due, system});
     return id != 0 ? id : 1;
 }
 
@@ -380,14 +380,14 @@ BOOL PostMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!onUiThread())
         return FALSE;
-    State& s = state();
+    State& windowing = state();
     if (handle == HWND_BROADCAST) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
     if (handle != nullptr && findWindow(handle) == nullptr)
         return FALSE;
-    s.posted.push_back(MSG{handle, message, wParam, lParam, currentTime(), s.cursorPosition});
+    windowing.posted.push_back(MSG{handle, message, wParam, lParam, currentTime(), windowing.cursorPosition});
     return TRUE;
 }
 
@@ -406,9 +406,9 @@ void PostQuitMessage(int exitCode)
 {
     if (!onUiThread())
         return;
-    State& s = state();
-    s.quitPending = true;
-    s.quitCode = exitCode;
+    State& windowing = state();
+    windowing.quitPending = true;
+    windowing.quitCode = exitCode;
 }
 
 BOOL GetMessageW(LPMSG message, HWND filter, UINT minimum, UINT maximum)
@@ -422,17 +422,17 @@ BOOL GetMessageW(LPMSG message, HWND filter, UINT minimum, UINT maximum)
     if (filter != nullptr && filter != reinterpret_cast<HWND>(-1) && findWindow(filter) == nullptr)
         return -1;
     ApiScope scope;
-    State& s = state();
+    State& windowing = state();
     for (;;) {
         pollHost();
         if (takeMessage(message, filter, minimum, maximum, PM_REMOVE)) {
             callHooks(WH_GETMESSAGE, HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(message));
-            s.current = *message;
+            windowing.current = *message;
             return message->message == WM_QUIT ? FALSE : TRUE;
         }
         if (!waitOnHost(filter)) {
-            *message = MSG{nullptr, WM_QUIT, 0, 0, currentTime(), s.cursorPosition};
-            s.current = *message;
+            *message = MSG{nullptr, WM_QUIT, 0, 0, currentTime(), windowing.cursorPosition};
+            windowing.current = *message;
             return FALSE;
         }
     }
@@ -477,18 +477,18 @@ DWORD GetQueueStatus(UINT flags)
 {
     if (!onUiThread())
         return 0;
-    State& s = state();
+    State& windowing = state();
     UINT present = 0;
-    if (!s.posted.empty() || s.quitPending)
+    if (!windowing.posted.empty() || windowing.quitPending)
         present |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
-    for (const InputEntry& entry : s.input)
+    for (const InputEntry& entry : windowing.input)
         present |= entry.event.kind == InputEvent::Kind::key         ? QS_KEY
                    : entry.event.kind == InputEvent::Kind::mouseMove ? QS_MOUSEMOVE
                                                                      : QS_MOUSEBUTTON;
-    if (s.paintFirst != nullptr)
+    if (windowing.paintFirst != nullptr)
         present |= QS_PAINT;
     std::uint64_t now = currentTime64();
-    for (const Timer& timer : s.timers)
+    for (const Timer& timer : windowing.timers)
         if (timer.due <= now)
             present |= QS_TIMER;
     present &= flags;
@@ -499,17 +499,17 @@ BOOL TranslateMessage(const MSG* message)
 {
     if (!onUiThread() || message == nullptr)
         return FALSE;
-    State& s = state();
+    State& windowing = state();
     switch (message->message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-        const MSG& last = s.lastKeyMessage;
+        const MSG& last = windowing.lastKeyMessage;
         char16_t character = 0;
         if (last.hwnd == message->hwnd && last.message == message->message && last.wParam == message->wParam &&
             last.lParam == message->lParam)
-            character = s.lastKeyCharacter;
+            character = windowing.lastKeyCharacter;
         else
-            character = characterForKey(static_cast<UINT>(message->wParam), s.keyState);
+            character = characterForKey(static_cast<UINT>(message->wParam), windowing.keyState);
         if (character != 0)
             PostMessageW(message->hwnd, message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, character,
                          message->lParam);
@@ -526,11 +526,11 @@ LRESULT DispatchMessageW(const MSG* message)
     if (!onUiThread() || message == nullptr)
         return 0;
     ApiScope scope;
-    State& s = state();
+    State& windowing = state();
     if ((message->message == WM_TIMER || message->message == WM_SYSTIMER) && message->lParam != 0) {
         // Only a procedure some live timer was given is called, never a forged pointer.
         auto procedure = reinterpret_cast<TIMERPROC>(message->lParam);
-        for (const Timer& timer : s.timers)
+        for (const Timer& timer : windowing.timers)
             if (timer.window == message->hwnd && timer.id == message->wParam && timer.procedure == procedure) {
                 behindBarrier("timer procedure", message->message, [&] {
                     procedure(message->hwnd, message->message, message->wParam, currentTime());
@@ -572,10 +572,10 @@ UINT RegisterWindowMessageW(LPCWSTR name)
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    State& s = state();
-    auto [it, inserted] = s.windowMessages.emplace(std::u16string(name), s.nextWindowMessage);
+    State& windowing = state();
+    auto [it, inserted] = windowing.windowMessages.emplace(std::u16string(name), windowing.nextWindowMessage);
     if (inserted)
-        ++s.nextWindowMessage;
+        ++windowing.nextWindowMessage;
     return it->second;
 }
 

@@ -107,10 +107,10 @@ BarGeometry geometryOf(const Window* window, int bar, int position)
 
 int displayedPosition(const Window* window, int bar)
 {
-    const State& s = state();
+    const State& windowing = state();
     const ScrollBar& sb = bar == SB_VERT ? window->vertical : window->horizontal;
-    if (s.scrollTracking.window == window->handle && s.scrollTracking.bar == bar &&
-        s.scrollTracking.part == partThumb)
+    if (windowing.scrollTracking.window == window->handle && windowing.scrollTracking.bar == bar &&
+        windowing.scrollTracking.part == partThumb)
         return sb.trackPosition;
     return sb.position;
 }
@@ -191,7 +191,7 @@ void drawArrow(HDC dc, const RECT& box, int bar, bool towardsStart, COLORREF col
 
 void drawScrollBar(HDC dc, Window* window, int bar)
 {
-    const State& s = state();
+    const State& windowing = state();
     const ScrollBar& sb = barOf(window, bar);
     RECT rect = barRect(window, bar);
     if (emptyRect(rect))
@@ -199,7 +199,7 @@ void drawScrollBar(HDC dc, Window* window, int bar)
     fill(dc, rect, trackColour);
     BarGeometry g = geometryOf(window, bar, displayedPosition(window, bar));
     bool enabled = barEnabled(sb);
-    bool tracking = s.scrollTracking.window == window->handle && s.scrollTracking.bar == bar;
+    bool tracking = windowing.scrollTracking.window == window->handle && windowing.scrollTracking.bar == bar;
     auto along = [&](int from, int to) {
         return bar == SB_VERT ? RECT{rect.left, from, rect.right, to} : RECT{from, rect.top, to, rect.bottom};
     };
@@ -207,8 +207,8 @@ void drawScrollBar(HDC dc, Window* window, int bar)
     RECT last = along(g.start + g.length - g.arrow, g.start + g.length);
     bool firstDisabled = !enabled || (sb.disabledArrows & ESB_DISABLE_LTUP);
     bool lastDisabled = !enabled || (sb.disabledArrows & ESB_DISABLE_RTDN);
-    bool firstPressed = tracking && s.scrollTracking.part == partLineUp && s.scrollTracking.pressedInside;
-    bool lastPressed = tracking && s.scrollTracking.part == partLineDown && s.scrollTracking.pressedInside;
+    bool firstPressed = tracking && windowing.scrollTracking.part == partLineUp && windowing.scrollTracking.pressedInside;
+    bool lastPressed = tracking && windowing.scrollTracking.part == partLineDown && windowing.scrollTracking.pressedInside;
     if (firstPressed)
         fill(dc, first, arrowPressedBackground);
     if (lastPressed)
@@ -223,7 +223,7 @@ void drawScrollBar(HDC dc, Window* window, int bar)
             InflateRect(&thumb, -1, 0);
         else
             InflateRect(&thumb, 0, -1);
-        bool pressed = tracking && s.scrollTracking.part == partThumb;
+        bool pressed = tracking && windowing.scrollTracking.part == partThumb;
         fill(dc, thumb, pressed ? thumbPressedColour : thumbColour);
     }
 }
@@ -241,10 +241,10 @@ void clampPosition(ScrollBar& sb)
 
 void stopTracking()
 {
-    State& s = state();
-    HWND window = s.scrollTracking.window;
-    int bar = s.scrollTracking.bar;
-    s.scrollTracking = ScrollTracking{};
+    State& windowing = state();
+    HWND window = windowing.scrollTracking.window;
+    int bar = windowing.scrollTracking.bar;
+    windowing.scrollTracking = ScrollTracking{};
     if (window != nullptr) {
         killTimerInternal(window, scrollRepeatTimerId, true);
         if (Window* w = lookupWindow(window))
@@ -254,11 +254,11 @@ void stopTracking()
 
 void onTrackingMouse(UINT message, POINT screen)
 {
-    State& s = state();
-    ScrollTracking& tracking = s.scrollTracking;
+    State& windowing = state();
+    ScrollTracking& tracking = windowing.scrollTracking;
     Window* window = lookupWindow(tracking.window);
     if (window == nullptr) {
-        s.scrollTracking = ScrollTracking{};
+        windowing.scrollTracking = ScrollTracking{};
         return;
     }
     HWND handle = window->handle;
@@ -307,8 +307,8 @@ void onTrackingMouse(UINT message, POINT screen)
 
 void onTrackingTimer(HWND handle)
 {
-    State& s = state();
-    ScrollTracking& tracking = s.scrollTracking;
+    State& windowing = state();
+    ScrollTracking& tracking = windowing.scrollTracking;
     if (tracking.window != handle) {
         killTimerInternal(handle, scrollRepeatTimerId, true);
         return;
@@ -321,7 +321,7 @@ void onTrackingTimer(HWND handle)
         return;
     // A page part stops repeating once the thumb has reached the pointer.
     POINT origin = windowOriginOnScreen(window);
-    POINT inWindow{s.cursorPosition.x - origin.x, s.cursorPosition.y - origin.y};
+    POINT inWindow{windowing.cursorPosition.x - origin.x, windowing.cursorPosition.y - origin.y};
     if (partAt(window, tracking.bar, inWindow) != tracking.part)
         return;
     sendScroll(handle, tracking.bar, codeOfPart(tracking.part), 0);
@@ -482,10 +482,10 @@ void redrawScrollBar(Window* window, int bar)
 
 LRESULT onNonClientButtonDown(Window* window, WPARAM hit, POINT screen)
 {
-    State& s = state();
+    State& windowing = state();
     int bar = hit == static_cast<WPARAM>(HTVSCROLL) ? SB_VERT : SB_HORZ;
     ScrollBar& sb = barOf(window, bar);
-    if (!barEnabled(sb) || s.scrollTracking.window != nullptr)
+    if (!barEnabled(sb) || windowing.scrollTracking.window != nullptr)
         return 0;
     POINT origin = windowOriginOnScreen(window);
     POINT inWindow{screen.x - origin.x, screen.y - origin.y};
@@ -508,14 +508,14 @@ LRESULT onNonClientButtonDown(Window* window, WPARAM hit, POINT screen)
         sb.trackPosition = sb.position;
     }
     SetCapture(handle);
-    s.scrollTracking = tracking;
+    windowing.scrollTracking = tracking;
     if ((window = lookupWindow(handle)) == nullptr)
         return 0;
     redrawScrollBar(window, bar);
     if (part != partThumb) {
         sendScroll(handle, bar, codeOfPart(part), 0);
-        if (lookupWindow(handle) != nullptr && s.scrollTracking.window == handle) {
-            s.scrollTracking.repeating = true;
+        if (lookupWindow(handle) != nullptr && windowing.scrollTracking.window == handle) {
+            windowing.scrollTracking.repeating = true;
             setTimerInternal(handle, scrollRepeatTimerId, firstRepeatDelay, nullptr, true);
         }
     }
@@ -525,9 +525,9 @@ LRESULT onNonClientButtonDown(Window* window, WPARAM hit, POINT screen)
 
 void cancelScrollTracking(HWND window)
 {
-    State& s = state();
-    if (s.scrollTracking.window == window)
-        s.scrollTracking = ScrollTracking{};
+    State& windowing = state();
+    if (windowing.scrollTracking.window == window)
+        windowing.scrollTracking = ScrollTracking{};
 }
 
 } // namespace platform::core
@@ -624,8 +624,8 @@ BOOL GetScrollInfo(HWND handle, int bar, LPSCROLLINFO info)
     if (info->fMask & SIF_POS)
         info->nPos = sb.position;
     if (info->fMask & SIF_TRACKPOS) {
-        const State& s = state();
-        bool dragging = s.scrollTracking.window == handle && s.scrollTracking.bar == bar;
+        const State& windowing = state();
+        bool dragging = windowing.scrollTracking.window == handle && windowing.scrollTracking.bar == bar;
         info->nTrackPos = dragging ? sb.trackPosition : sb.position;
     }
     return TRUE;

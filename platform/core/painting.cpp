@@ -43,11 +43,11 @@ BackingImage* scratchSurface()
 
 bool paintable(const Window* window)
 {
-    const State& s = state();
-    for (const Window* w = window; w != nullptr && w != s.desktop; w = w->parent)
+    const State& windowing = state();
+    for (const Window* w = window; w != nullptr && w != windowing.desktop; w = w->parent)
         if (!(w->style & WS_VISIBLE) || w->messageOnly || w->redrawDisabled)
             return false;
-    return window != nullptr && window != s.desktop && topLevelOf(const_cast<Window*>(window)) != nullptr &&
+    return window != nullptr && window != windowing.desktop && topLevelOf(const_cast<Window*>(window)) != nullptr &&
            topLevelOf(const_cast<Window*>(window))->surface != nullptr;
 }
 
@@ -144,32 +144,32 @@ bool needsPaint(const Window* window)
 
 void addToPaintList(Window* window)
 {
-    State& s = state();
+    State& windowing = state();
     if (window->inPaintList)
         return;
     window->inPaintList = true;
-    window->paintPrevious = s.paintLast;
+    window->paintPrevious = windowing.paintLast;
     window->paintNext = nullptr;
-    if (s.paintLast != nullptr)
-        s.paintLast->paintNext = window;
+    if (windowing.paintLast != nullptr)
+        windowing.paintLast->paintNext = window;
     else
-        s.paintFirst = window;
-    s.paintLast = window;
+        windowing.paintFirst = window;
+    windowing.paintLast = window;
 }
 
 void removeFromPaintList(Window* window)
 {
-    State& s = state();
+    State& windowing = state();
     if (!window->inPaintList)
         return;
     if (window->paintPrevious != nullptr)
         window->paintPrevious->paintNext = window->paintNext;
     else
-        s.paintFirst = window->paintNext;
+        windowing.paintFirst = window->paintNext;
     if (window->paintNext != nullptr)
         window->paintNext->paintPrevious = window->paintPrevious;
     else
-        s.paintLast = window->paintPrevious;
+        windowing.paintLast = window->paintPrevious;
     window->paintNext = window->paintPrevious = nullptr;
     window->inPaintList = false;
 }
@@ -287,11 +287,11 @@ void validate(Window* window, const RECT* clientRect, ChildMode children)
 
 Window* nextWindowToPaint(HWND filter)
 {
-    State& s = state();
+    State& windowing = state();
     Window* filterWindow = filter != nullptr && filter != reinterpret_cast<HWND>(-1) ? lookupWindow(filter) : nullptr;
     if (filter == reinterpret_cast<HWND>(-1))
         return nullptr;
-    for (Window* candidate = s.paintFirst; candidate != nullptr;) {
+    for (Window* candidate = windowing.paintFirst; candidate != nullptr;) {
         Window* nextCandidate = candidate->paintNext;
         if (!paintable(candidate)) {
             // Hidden meanwhile: it gets a fresh update when shown again.
@@ -307,13 +307,13 @@ Window* nextWindowToPaint(HWND filter)
         }
         // Parents paint before their children, so that a child's picture is not overpainted.
         Window* chosen = candidate;
-        for (Window* ancestor = candidate->parent; ancestor != nullptr && ancestor != s.desktop;
+        for (Window* ancestor = candidate->parent; ancestor != nullptr && ancestor != windowing.desktop;
              ancestor = ancestor->parent)
             if (ancestor->inPaintList && (filterWindow == nullptr || isDescendant(filterWindow, ancestor)))
                 chosen = ancestor;
         if (chosen->update.empty() && !chosen->internalPaint) {
             sendFramePaint(chosen);
-            candidate = s.paintFirst;
+            candidate = windowing.paintFirst;
             continue;
         }
         return chosen;
@@ -325,19 +325,19 @@ void markPresent(Window* top, const RECT& rect)
 {
     if (top->surface == nullptr || emptyRect(rect))
         return;
-    State& s = state();
+    State& windowing = state();
     if (emptyRect(top->surface->pendingPresent))
-        s.presentPending.push_back(top->handle);
+        windowing.presentPending.push_back(top->handle);
     top->surface->pendingPresent = unionRects(top->surface->pendingPresent, rect);
 }
 
 void flushPresents()
 {
-    State& s = state();
-    if (s.presentPending.empty())
+    State& windowing = state();
+    if (windowing.presentPending.empty())
         return;
     std::vector<HWND> pending;
-    pending.swap(s.presentPending);
+    pending.swap(windowing.presentPending);
     Host* host = currentHost();
     for (HWND handle : pending) {
         Window* top = lookupWindow(handle);
@@ -437,9 +437,9 @@ BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL erase)
 {
     if (!onUiThread())
         return FALSE;
-    State& s = state();
+    State& windowing = state();
     if (handle == nullptr) {
-        for (Window* top = s.desktop->firstChild; top != nullptr; top = top->next)
+        for (Window* top = windowing.desktop->firstChild; top != nullptr; top = top->next)
             invalidateSubtree(top);
         return TRUE;
     }
@@ -500,10 +500,10 @@ BOOL RedrawWindow(HWND handle, const RECT* rect, HRGN, UINT flags)
     if (!onUiThread())
         return FALSE;
     ApiScope scope;
-    State& s = state();
+    State& windowing = state();
     if (handle == nullptr) {
         std::vector<HWND> tops;
-        for (Window* top = s.desktop->firstChild; top != nullptr; top = top->next)
+        for (Window* top = windowing.desktop->firstChild; top != nullptr; top = top->next)
             tops.push_back(top->handle);
         for (HWND top : tops)
             RedrawWindow(top, nullptr, nullptr, flags);

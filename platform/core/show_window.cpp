@@ -137,7 +137,7 @@ BOOL ShowWindow(HWND handle, int command)
     if (!onUiThread())
         return FALSE;
     ApiScope scope;
-    State& s = state();
+    State& windowing = state();
     Window* window = findWindow(handle);
     if (window == nullptr)
         return FALSE;
@@ -147,9 +147,9 @@ BOOL ShowWindow(HWND handle, int command)
     }
     if (command == SW_SHOWDEFAULT) {
         command = SW_SHOWNORMAL;
-        if (s.startupShowCommand >= 0 && isTopLevel(window)) {
-            command = s.startupShowCommand;
-            s.startupShowCommand = -1;
+        if (windowing.startupShowCommand >= 0 && isTopLevel(window)) {
+            command = windowing.startupShowCommand;
+            windowing.startupShowCommand = -1;
             if (command == SW_SHOWDEFAULT)
                 command = SW_SHOWNORMAL;
         }
@@ -176,7 +176,7 @@ BOOL ShowWindow(HWND handle, int command)
         setWindowPosition(window, HWND_TOP, 0, 0, 0, 0, flags, false);
         if ((window = lookupWindow(handle)) == nullptr)
             return wasVisible;
-    } else if (show && request.activate && s.active != handle) {
+    } else if (show && request.activate && windowing.active != handle) {
         activateWindow(window, WA_ACTIVE, false);
         if ((window = lookupWindow(handle)) == nullptr)
             return wasVisible;
@@ -186,7 +186,7 @@ BOOL ShowWindow(HWND handle, int command)
         if ((window = lookupWindow(handle)) == nullptr)
             return wasVisible;
     }
-    if (request.deactivate && s.active == handle)
+    if (request.deactivate && windowing.active == handle)
         onWindowHiding(window); // a minimised window hands activation on
     return wasVisible;
 }

@@ -8,11 +8,11 @@ namespace platform::core {
 
 namespace {
 
-Window* makeRootWindow(State& s, DWORD style)
+Window* makeRootWindow(State& windowing, DWORD style)
 {
     auto root = new Window;
     root->style = style;
-    root->handle = reinterpret_cast<HWND>(s.windows.add(root));
+    root->handle = reinterpret_cast<HWND>(windowing.windows.add(root));
     return root;
 }
 
@@ -21,21 +21,21 @@ Window* makeRootWindow(State& s, DWORD style)
 State& state()
 {
     static State* instance = [] {
-        auto s = new State;
-        s->desktop = makeRootWindow(*s, WS_VISIBLE | WS_CLIPCHILDREN);
-        s->messageRoot = makeRootWindow(*s, 0);
-        s->messageRoot->messageOnly = true;
-        return s;
+        auto windowing = new State;
+        windowing->desktop = makeRootWindow(*windowing, WS_VISIBLE | WS_CLIPCHILDREN);
+        windowing->messageRoot = makeRootWindow(*windowing, 0);
+        windowing->messageRoot->messageOnly = true;
+        return windowing;
     }();
     return *instance;
 }
 
 ApiScope::~ApiScope()
 {
-    State& s = state();
-    if (--s.apiDepth == 0 && !s.graveyard.empty()) {
+    State& windowing = state();
+    if (--windowing.apiDepth == 0 && !windowing.graveyard.empty()) {
         std::vector<std::unique_ptr<Window>> dead;
-        dead.swap(s.graveyard);
+        dead.swap(windowing.graveyard);
     }
 }
 
@@ -59,13 +59,13 @@ LRESULT callProcedure(Window* window, UINT message, WPARAM wParam, LPARAM lParam
     WNDPROC procedure = window->procedure;
     if (procedure == nullptr)
         return DefWindowProcW(window->handle, message, wParam, lParam);
-    State& s = state();
+    State& windowing = state();
     ApiScope scope;
-    ++s.sendDepth;
+    ++windowing.sendDepth;
     struct DepthGuard {
-        State& s;
-        ~DepthGuard() { --s.sendDepth; }
-    } guard{s};
+        State& windowing;
+        ~DepthGuard() { --windowing.sendDepth; }
+    } guard{windowing};
     HWND handle = window->handle;
     ProcedureWatch watch(handle, message, wParam, lParam);
     return watch.finished(behindBarrier("window procedure", message,

@@ -48,8 +48,8 @@ bool validRequest(WPARAM wParam)
 
 WORD initialUiState(const Window* parent)
 {
-    const State& s = state();
-    if (parent != nullptr && parent != s.desktop && parent != s.messageRoot)
+    const State& windowing = state();
+    if (parent != nullptr && parent != windowing.desktop && parent != windowing.messageRoot)
         return parent->uiState;
     return keyboardCuesAlwaysShown() ? 0 : hideFlags;
 }

@@ -34,7 +34,7 @@ void sendParentNotify(Window* child, WORD event)
 // Frees one window whose WM_NCDESTROY has been sent.
 void finishWindow(Window* window)
 {
-    State& s = state();
+    State& windowing = state();
     // A window created during its parent's destruction is destroyed now.
     while (window->firstChild != nullptr)
         DestroyWindow(window->firstChild->handle);
@@ -42,19 +42,19 @@ void finishWindow(Window* window)
     removeMessagesOf(window->handle);
     removeFromPaintList(window);
     forgetWindowDCs(window);
-    if (s.focus == window->handle)
-        s.focus = nullptr;
-    if (s.active == window->handle)
-        s.active = nullptr;
-    if (s.capture == window->handle)
+    if (windowing.focus == window->handle)
+        windowing.focus = nullptr;
+    if (windowing.active == window->handle)
+        windowing.active = nullptr;
+    if (windowing.capture == window->handle)
         releaseCaptureInternal();
-    if (s.mouseTracking.window == window->handle)
-        s.mouseTracking = {};
-    if (s.lastClick.window == window->handle)
-        s.lastClick.valid = false;
+    if (windowing.mouseTracking.window == window->handle)
+        windowing.mouseTracking = {};
+    if (windowing.lastClick.window == window->handle)
+        windowing.lastClick.valid = false;
     cancelScrollTracking(window->handle);
     // No window keeps a dangling owner, wherever SetParent has put it in the tree.
-    s.windows.forEach([window](Window* other) {
+    windowing.windows.forEach([window](Window* other) {
         if (other->owner == window)
             other->owner = nullptr;
     });
@@ -66,15 +66,15 @@ void finishWindow(Window* window)
     unlinkChild(window);
     if (window->windowClass != nullptr)
         --window->windowClass->windowCount;
-    s.windows.remove(window->handle);
-    s.graveyard.emplace_back(window);
+    windowing.windows.remove(window->handle);
+    windowing.graveyard.emplace_back(window);
 }
 
 POINT defaultTopLevelPosition()
 {
-    State& s = state();
+    State& windowing = state();
     RECT work = workAreaRect();
-    int step = 26 * (s.cascadeIndex++ % 8);
+    int step = 26 * (windowing.cascadeIndex++ % 8);
     return POINT{work.left + step, work.top + step};
 }
 
@@ -83,7 +83,7 @@ POINT defaultTopLevelPosition()
 HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                   int height, HWND parentHandle, HMENU menu, HINSTANCE instance, LPVOID parameter)
 {
-    State& s = state();
+    State& windowing = state();
     auto windowClass = findClass(className);
     if (windowClass == nullptr) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -93,7 +93,7 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
     Window* owner = nullptr;
     bool messageOnly = false;
     if (parentHandle == HWND_MESSAGE) {
-        parent = s.messageRoot;
+        parent = windowing.messageRoot;
         messageOnly = true;
         style &= ~WS_CHILD;
     } else if (style & WS_CHILD) {
@@ -104,10 +104,10 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
         parent = findWindow(parentHandle);
         if (parent == nullptr)
             return nullptr;
-        if (parent->messageOnly && parent != s.messageRoot)
+        if (parent->messageOnly && parent != windowing.messageRoot)
             messageOnly = true;
     } else {
-        parent = s.desktop;
+        parent = windowing.desktop;
         if (parentHandle != nullptr) {
             Window* ownerWindow = findWindow(parentHandle);
             if (ownerWindow == nullptr)
@@ -147,7 +147,7 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
         limitHostWindowSize(width, height);
 
     auto window = new Window;
-    window->handle = reinterpret_cast<HWND>(s.windows.add(window));
+    window->handle = reinterpret_cast<HWND>(windowing.windows.add(window));
     window->windowClass = windowClass;
     ++windowClass->windowCount;
     window->procedure = windowClass->procedure;
@@ -273,8 +273,8 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
 
 bool destroyWindow(Window* window)
 {
-    State& s = state();
-    if (window == s.desktop || window == s.messageRoot || window->destroying)
+    State& windowing = state();
+    if (window == windowing.desktop || window == windowing.messageRoot || window->destroying)
         return false;
     HWND handle = window->handle;
     window->destroying = true;
@@ -282,7 +282,7 @@ bool destroyWindow(Window* window)
     // The windows owned by this window or by any window of its subtree go first, entirely,
     // wherever they sit in the tree (SetParent can make an owned popup another window's child).
     std::vector<HWND> owned;
-    s.windows.forEach([window, &owned](Window* other) {
+    windowing.windows.forEach([window, &owned](Window* other) {
         if (other->owner != nullptr && !other->destroying && isDescendant(window, other->owner) &&
             !isDescendant(window, other))
             owned.push_back(other->handle);
@@ -349,8 +349,8 @@ void resetWindowingState()
         return;
     {
         ApiScope scope;
-        State& s = state();
-        for (Window* root : {s.desktop, s.messageRoot}) {
+        State& windowing = state();
+        for (Window* root : {windowing.desktop, windowing.messageRoot}) {
             while (root->firstChild != nullptr) {
                 Window* first = root->firstChild;
                 if (first->destroying) {
@@ -360,11 +360,11 @@ void resetWindowingState()
                 destroyWindow(first);
             }
         }
-        for (Window* root : {s.desktop, s.messageRoot})
+        for (Window* root : {windowing.desktop, windowing.messageRoot})
             removeFromPaintList(root);
         if (Host* host = currentHost())
             host->setCapture(nullptr);
-        static_cast<SessionState&>(s) = SessionState{};
+        static_cast<SessionState&>(windowing) = SessionState{};
     }
 }
 

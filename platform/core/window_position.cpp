@@ -31,7 +31,7 @@ void recalculateFrame(Window* window)
 bool setWindowPosition(Window* window, HWND insertAfter, int x, int y, int width, int height, UINT flags,
                        bool fromHost)
 {
-    State& s = state();
+    State& windowing = state();
     HWND handle = window->handle;
     const RECT oldWindow = window->windowRect;
     const RECT oldClient = window->clientRect;
@@ -201,7 +201,7 @@ bool setWindowPosition(Window* window, HWND insertAfter, int x, int y, int width
     if (wasVisible && !isVisible)
         onWindowHiding(window);
     if (isTopLevel(window) && isVisible && !(position.flags & SWP_NOACTIVATE) && !window->messageOnly &&
-        s.active != handle && hostKindOf(window) == HostWindowKind::topLevel)
+        windowing.active != handle && hostKindOf(window) == HostWindowKind::topLevel)
         activateWindow(window, WA_ACTIVE, false);
     return true;
 }
@@ -224,7 +224,7 @@ BOOL EnableWindow(HWND handle, BOOL enable)
     if (!onUiThread())
         return FALSE;
     ApiScope scope;
-    State& s = state();
+    State& windowing = state();
     Window* window = findWindow(handle);
     if (window == nullptr)
         return FALSE;
@@ -235,9 +235,9 @@ BOOL EnableWindow(HWND handle, BOOL enable)
         window->style &= ~WS_DISABLED;
     } else {
         window->style |= WS_DISABLED;
-        if (s.focus != nullptr && isDescendant(window, lookupWindow(s.focus)))
+        if (windowing.focus != nullptr && isDescendant(window, lookupWindow(windowing.focus)))
             setFocusTo(nullptr);
-        if (s.capture != nullptr && isDescendant(window, lookupWindow(s.capture)))
+        if (windowing.capture != nullptr && isDescendant(window, lookupWindow(windowing.capture)))
             ReleaseCapture();
     }
     sendMessage(handle, WM_ENABLE, enable ? TRUE : FALSE, 0);

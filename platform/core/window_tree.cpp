@@ -94,14 +94,14 @@ void collectPostorder(Window* window, std::vector<HWND>& out)
 
 bool isTopLevel(const Window* window)
 {
-    const State& s = state();
-    return window->parent == s.desktop || window->parent == s.messageRoot;
+    const State& windowing = state();
+    return window->parent == windowing.desktop || window->parent == windowing.messageRoot;
 }
 
 Window* topLevelOf(Window* window)
 {
-    const State& s = state();
-    if (window == nullptr || window == s.desktop || window == s.messageRoot)
+    const State& windowing = state();
+    if (window == nullptr || window == windowing.desktop || window == windowing.messageRoot)
         return nullptr;
     while (!isTopLevel(window))
         window = window->parent;
@@ -110,17 +110,17 @@ Window* topLevelOf(Window* window)
 
 bool isVisibleChain(const Window* window)
 {
-    const State& s = state();
-    for (; window != nullptr && window != s.desktop; window = window->parent)
+    const State& windowing = state();
+    for (; window != nullptr && window != windowing.desktop; window = window->parent)
         if (!(window->style & WS_VISIBLE) || window->messageOnly)
             return false;
-    return window == s.desktop;
+    return window == windowing.desktop;
 }
 
 bool isEnabledChain(const Window* window)
 {
-    const State& s = state();
-    for (; window != nullptr && window != s.desktop && window != s.messageRoot; window = window->parent) {
+    const State& windowing = state();
+    for (; window != nullptr && window != windowing.desktop && window != windowing.messageRoot; window = window->parent) {
         if (window->style & WS_DISABLED)
             return false;
         if (isTopLevel(window))
@@ -148,8 +148,8 @@ POINT windowOriginOnScreen(const Window* window)
 
 POINT clientOriginOnScreen(const Window* window)
 {
-    const State& s = state();
-    if (window == s.desktop || window == s.messageRoot)
+    const State& windowing = state();
+    if (window == windowing.desktop || window == windowing.messageRoot)
         return POINT{0, 0};
     POINT origin = windowOriginOnScreen(window);
     return POINT{clampCoordinate(origin.x + window->clientRect.left), clampCoordinate(origin.y + window->clientRect.top)};
@@ -214,9 +214,9 @@ HWND GetAncestor(HWND handle, UINT flags)
 {
     if (!onUiThread())
         return nullptr;
-    State& s = state();
+    State& windowing = state();
     Window* window = findWindow(handle);
-    if (window == nullptr || window == s.desktop)
+    if (window == nullptr || window == windowing.desktop)
         return nullptr;
     switch (flags) {
     case GA_PARENT: return window->parent != nullptr ? window->parent->handle : nullptr;
@@ -236,11 +236,11 @@ HWND SetParent(HWND childHandle, HWND newParentHandle)
     if (!onUiThread())
         return nullptr;
     ApiScope scope;
-    State& s = state();
+    State& windowing = state();
     Window* child = findWindow(childHandle);
-    if (child == nullptr || child == s.desktop)
+    if (child == nullptr || child == windowing.desktop)
         return nullptr;
-    Window* newParent = newParentHandle == nullptr ? s.desktop : findWindow(newParentHandle);
+    Window* newParent = newParentHandle == nullptr ? windowing.desktop : findWindow(newParentHandle);
     if (newParent == nullptr)
         return nullptr;
     if (isDescendant(child, newParent)) {
@@ -248,7 +248,7 @@ HWND SetParent(HWND childHandle, HWND newParentHandle)
         return nullptr;
     }
     if (child->parent == newParent)
-        return child->parent->handle == s.desktop->handle ? GetDesktopWindow() : child->parent->handle;
+        return child->parent->handle == windowing.desktop->handle ? GetDesktopWindow() : child->parent->handle;
     const bool wasVisible = (child->style & WS_VISIBLE) != 0;
     if (wasVisible) {
         ShowWindow(childHandle, SW_HIDE);
@@ -256,7 +256,7 @@ HWND SetParent(HWND childHandle, HWND newParentHandle)
         // under the child: both are found again and checked as at the start.
         if ((child = findWindow(childHandle)) == nullptr)
             return nullptr;
-        newParent = newParentHandle == nullptr ? s.desktop : findWindow(newParentHandle);
+        newParent = newParentHandle == nullptr ? windowing.desktop : findWindow(newParentHandle);
         if (newParent == nullptr)
             return nullptr;
         if (isDescendant(child, newParent) || newParent->destroying) {
@@ -282,7 +282,7 @@ HWND SetParent(HWND childHandle, HWND newParentHandle)
     }
     if (wasVisible)
         ShowWindow(childHandle, SW_SHOWNA);
-    return oldHandle == s.desktop->handle ? GetDesktopWindow() : oldHandle;
+    return oldHandle == windowing.desktop->handle ? GetDesktopWindow() : oldHandle;
 }
 
 HWND GetWindow(HWND handle, UINT command)

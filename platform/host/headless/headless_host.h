@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/host.h"
+#include "core/test_host.h"
 #include "windows.h"
 
 #include <cstdint>
