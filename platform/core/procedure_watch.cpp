@@ -9,9 +9,9 @@ namespace platform::core {
 
 void setProcedureObserver(ProcedureObserver observer, void* context)
 {
-    State& s = state();
-    s.procedureWatch.observer = observer;
-    s.procedureWatch.observerContext = context;
+    ProcedureWatchState& watch = state().procedureWatch;
+    watch.observer = observer;
+    watch.observerContext = context;
 }
 
 bool isProcedureRunning(HWND window)
