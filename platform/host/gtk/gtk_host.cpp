@@ -19,7 +19,7 @@
 //     -> raiseAndFocus or show, unless the command only places a hidden window
 //   present -> keep the backing -> gtk_widget_queue_draw_area -> onDraw paints it
 //   GetMessageW (core) -> waitForEvents -> g_main_context_iteration until a
-//     handler (onButton, onMotion, onScroll, onKey, onConfigure, onWindowState,
+//     handler (onInput, onConfigure, onWindowState,
 //     onDelete, onFocus ...) has delivered something through HostEvents
 #include "host/gtk/gtk_host.h"
 
@@ -36,9 +36,10 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <map>
-#include <set>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::gtk {
 
@@ -70,26 +71,42 @@ bool sameRect(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-unsigned modifiersOf(guint state)
-{
-    unsigned modifiers = 0;
-    if (state & GDK_SHIFT_MASK)
-        modifiers |= modifierShift;
-    if (state & GDK_CONTROL_MASK)
-        modifiers |= modifierControl;
-    if (state & GDK_MOD1_MASK)
-        modifiers |= modifierAlt;
-    return modifiers;
-}
+// The display's keyboard map, as the translation of key events reads it.
+class DisplayKeyboardMap final : public KeyboardMap {
+public:
+    explicit DisplayKeyboardMap(GdkDisplay* display) : keymap(gdk_keymap_get_for_display(display)) {}
+    unsigned unshiftedKeysym(unsigned keycode, unsigned group, bool numLock) const override
+    {
+        guint keysym = 0;
+        auto keep = numLock ? GDK_MOD2_MASK : static_cast<GdkModifierType>(0); // Num Lock picks keypad digits
+        if (!gdk_keymap_translate_keyboard_state(keymap, keycode, keep, static_cast<gint>(group), &keysym, nullptr,
+                                                 nullptr, nullptr))
+            return 0;
+        return keysym;
+    }
+    std::vector<unsigned> levelZeroKeysyms(unsigned keycode) const override
+    {
+        std::vector<unsigned> found;
+        GdkKeymapKey* keys = nullptr;
+        guint* keysyms = nullptr;
+        gint count = 0;
+        if (gdk_keymap_get_entries_for_keycode(keymap, keycode, &keys, &keysyms, &count)) {
+            for (gint i = 0; i < count; ++i)
+                if (keys[i].level == 0)
+                    found.push_back(keysyms[i]);
+            g_free(keys);
+            g_free(keysyms);
+        }
+        return found;
+    }
 
-POINT screenPoint(double xRoot, double yRoot)
-{
-    return POINT{static_cast<LONG>(std::floor(xRoot)), static_cast<LONG>(std::floor(yRoot))};
-}
+private:
+    GdkKeymap* keymap;
+};
 
 class GtkHost final : public Host {
 public:
-    explicit GtkHost(GdkDisplay* display) : display(display) {}
+    explicit GtkHost(GdkDisplay* display) : display(display), keyboard(display), translator(keyboard) {}
     ~GtkHost() override;
 
     void createWindow(HWND window, HostWindowKind kind, const RECT& screenRect) override;
@@ -116,9 +133,9 @@ public:
     // Counts what reached the core, so that waiting knows when to return.
     void delivered() { ++deliveries; }
     void applyCursor(HostWindow* window);
-    // Whether a key press is a repeat: the key was already down.
-    bool noteKey(guint16 keycode, bool down);
-    void forgetKeys() { keysDown.clear(); }
+    // Turns a GDK input event of `window` into core input and delivers it.
+    void translateInput(HostWindow* window, const GdkEvent* event);
+    void forgetKeys() { translator.forgetKeys(); }
 
 private:
     HostWindow* find(HWND handle) const;
@@ -135,7 +152,8 @@ private:
     std::string cursor = "default";
     HWND captureWindow = nullptr;
     HWND activeWhileHidden = nullptr; // the core activated it before showing it
-    std::set<guint16> keysDown;
+    DisplayKeyboardMap keyboard;
+    InputTranslator translator;
     std::uint64_t deliveries = 0;
     GtkWidget* openDialog = nullptr; // the Open dialog while it shows
 };
@@ -169,115 +187,13 @@ gboolean onDraw(GtkWidget* area, cairo_t* cr, gpointer data)
     return TRUE;
 }
 
-gboolean onButton(GtkWidget*, GdkEventButton* event, gpointer data)
-{
-    // Double and triple clicks are the core's to make (CS_DBLCLKS).
-    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE)
-        return TRUE;
-    MouseButton button;
-    switch (event->button) {
-    case GDK_BUTTON_PRIMARY: button = MouseButton::left; break;
-    case GDK_BUTTON_MIDDLE: button = MouseButton::middle; break;
-    case GDK_BUTTON_SECONDARY: button = MouseButton::right; break;
-    default: return TRUE;
-    }
-    auto* window = static_cast<HostWindow*>(data);
-    window->host->delivered();
-    HostEvents::mouseButton(window->handle, screenPoint(event->x_root, event->y_root), button,
-                            event->type == GDK_BUTTON_PRESS, modifiersOf(event->state));
-    return TRUE;
-}
-
-gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer data)
+// Pointer, wheel, crossing and key events: input_translation decides what the core hears.
+gboolean onInput(GtkWidget*, GdkEvent* event, gpointer data)
 {
     auto* window = static_cast<HostWindow*>(data);
-    window->host->delivered();
-    HostEvents::mouseMove(window->handle, screenPoint(event->x_root, event->y_root), modifiersOf(event->state));
-    return TRUE;
-}
-
-gboolean onScroll(GtkWidget*, GdkEventScroll* event, gpointer data)
-{
-    auto* window = static_cast<HostWindow*>(data);
-    double steps = 0;
-    switch (event->direction) {
-    case GDK_SCROLL_UP: steps = -1; break;
-    case GDK_SCROLL_DOWN: steps = 1; break;
-    case GDK_SCROLL_SMOOTH: steps = event->delta_y; break;
-    default: return TRUE; // horizontal scrolling has no message here
-    }
-    int delta = window->wheel.add(steps);
-    if (delta == 0)
-        return TRUE;
-    window->host->delivered();
-    HostEvents::mouseWheel(window->handle, screenPoint(event->x_root, event->y_root), delta,
-                           modifiersOf(event->state));
-    return TRUE;
-}
-
-gboolean onCrossing(GtkWidget*, GdkEventCrossing* event, gpointer data)
-{
-    auto* window = static_cast<HostWindow*>(data);
-    if (event->type == GDK_ENTER_NOTIFY) {
-        if (event->mode != GDK_CROSSING_NORMAL && event->mode != GDK_CROSSING_UNGRAB)
-            return FALSE;
-        // X sends no motion for the entering position itself.
-        window->host->delivered();
-        HostEvents::mouseMove(window->handle, screenPoint(event->x_root, event->y_root), modifiersOf(event->state));
-        return FALSE;
-    }
-    if (event->mode != GDK_CROSSING_NORMAL || event->detail == GDK_NOTIFY_INFERIOR)
-        return FALSE;
-    window->host->delivered();
-    HostEvents::mouseLeave(window->handle);
-    return FALSE;
-}
-
-// The virtual key of a key event: from the key's unshifted symbol, so that Shift+1
-// is still '1'; keys of a non-Latin group fall back to another group's symbol.
-UINT virtualKeyOf(const GdkEventKey* event)
-{
-    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
-    guint keysym = 0;
-    auto keep = static_cast<GdkModifierType>(event->state & GDK_MOD2_MASK); // Num Lock picks keypad digits
-    UINT key = 0;
-    if (gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode, keep, event->group, &keysym,
-                                            nullptr, nullptr, nullptr))
-        key = virtualKeyForKeysym(keysym);
-    if (key == 0) {
-        GdkKeymapKey* keys = nullptr;
-        guint* keysyms = nullptr;
-        gint count = 0;
-        if (gdk_keymap_get_entries_for_keycode(keymap, event->hardware_keycode, &keys, &keysyms, &count)) {
-            for (gint i = 0; i < count && key == 0; ++i)
-                if (keys[i].level == 0)
-                    key = virtualKeyForKeysym(keysyms[i]);
-            g_free(keys);
-            g_free(keysyms);
-        }
-    }
-    if (key == 0)
-        key = virtualKeyForKeysym(event->keyval);
-    // A key with no code that still types something (a letter of another script)
-    // travels as VK_PACKET with its character, as injected text does on Win32.
-    if (key == 0 && gdk_keyval_to_unicode(event->keyval) >= 0x20)
-        key = VK_PACKET;
-    return key;
-}
-
-gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer data)
-{
-    auto* window = static_cast<HostWindow*>(data);
-    UINT key = virtualKeyOf(event);
-    if (key == 0)
-        return TRUE;
-    bool down = event->type == GDK_KEY_PRESS;
-    bool repeat = window->host->noteKey(event->hardware_keycode, down);
-    unsigned modifiers = modifiersAfterKey(modifiersOf(event->state), key, down);
-    char16_t character = down ? typedCharacter(key, gdk_keyval_to_unicode(event->keyval)) : 0;
-    window->host->delivered();
-    HostEvents::key(window->handle, genericVirtualKey(key), down, repeat, character, modifiers);
-    return TRUE;
+    window->host->translateInput(window, event);
+    // Crossings go on to GTK as before; the rest is ours.
+    return event->type == GDK_ENTER_NOTIFY || event->type == GDK_LEAVE_NOTIFY ? FALSE : TRUE;
 }
 
 // The SIZE_* value of a GDK window state.
@@ -433,15 +349,15 @@ void GtkHost::createWindow(HWND handle, HostWindowKind kind, const RECT& screenR
     window->backingScale = window->reportedScale;
 
     connectSignal<"draw", onDraw>(window->area, window);
-    connectSignal<"button-press-event", onButton>(window->area, window);
-    connectSignal<"button-release-event", onButton>(window->area, window);
-    connectSignal<"motion-notify-event", onMotion>(window->area, window);
-    connectSignal<"scroll-event", onScroll>(window->area, window);
-    connectSignal<"enter-notify-event", onCrossing>(window->area, window);
-    connectSignal<"leave-notify-event", onCrossing>(window->area, window);
+    connectSignal<"button-press-event", onInput>(window->area, window);
+    connectSignal<"button-release-event", onInput>(window->area, window);
+    connectSignal<"motion-notify-event", onInput>(window->area, window);
+    connectSignal<"scroll-event", onInput>(window->area, window);
+    connectSignal<"enter-notify-event", onInput>(window->area, window);
+    connectSignal<"leave-notify-event", onInput>(window->area, window);
     connectSignal<"realize", onAreaRealize>(window->area, window);
-    connectSignal<"key-press-event", onKey>(window->window, window);
-    connectSignal<"key-release-event", onKey>(window->window, window);
+    connectSignal<"key-press-event", onInput>(window->window, window);
+    connectSignal<"key-release-event", onInput>(window->window, window);
     connectSignal<"configure-event", onConfigure>(window->window, window);
     connectSignal<"window-state-event", onWindowState>(window->window, window);
     connectSignal<"delete-event", onDelete>(window->window, window);
@@ -790,13 +706,13 @@ void GtkHost::pollEvents()
     }
 }
 
-bool GtkHost::noteKey(guint16 keycode, bool down)
+void GtkHost::translateInput(HostWindow* window, const GdkEvent* event)
 {
-    if (!down) {
-        keysDown.erase(keycode);
-        return false;
-    }
-    return !keysDown.insert(keycode).second;
+    std::optional<CoreInput> input = translator.translate(gdkInputOf(*event), window->wheel);
+    if (!input)
+        return;
+    delivered();
+    deliverToCore(window->handle, *input);
 }
 
 void GtkHost::showOpenDialog(HWND owner, const OpenFileRequest& request, OpenFileAnswered answered)

@@ -7,6 +7,7 @@
 #include "windows.h"
 
 #include <cmath>
+#include <gdk/gdk.h>
 #include <gdk/gdkkeysyms.h>
 
 namespace platform::gtk {
@@ -182,6 +183,189 @@ const char* cursorName(LPCWSTR standardCursorId)
         if (entry.id == standardCursorId)
             return entry.name;
     return "default";
+}
+
+GdkInput gdkInputOf(const GdkEvent& event)
+{
+    GdkInput input;
+    auto pointer = [&](const auto& e) {
+        input.time = e.time;
+        input.xRoot = e.x_root;
+        input.yRoot = e.y_root;
+        input.state = e.state;
+    };
+    switch (event.type) {
+    case GDK_MOTION_NOTIFY:
+        input.kind = GdkInput::Kind::motion;
+        pointer(event.motion);
+        break;
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+        input.kind = event.type == GDK_BUTTON_PRESS    ? GdkInput::Kind::buttonPress
+                     : event.type == GDK_2BUTTON_PRESS ? GdkInput::Kind::doubleButtonPress
+                     : event.type == GDK_3BUTTON_PRESS ? GdkInput::Kind::tripleButtonPress
+                                                       : GdkInput::Kind::buttonRelease;
+        pointer(event.button);
+        input.button = event.button.button;
+        break;
+    case GDK_SCROLL:
+        input.kind = GdkInput::Kind::scroll;
+        pointer(event.scroll);
+        input.scrollDirection = event.scroll.direction;
+        input.deltaY = event.scroll.delta_y;
+        break;
+    case GDK_ENTER_NOTIFY:
+    case GDK_LEAVE_NOTIFY:
+        input.kind = event.type == GDK_ENTER_NOTIFY ? GdkInput::Kind::enter : GdkInput::Kind::leave;
+        pointer(event.crossing);
+        input.crossingMode = event.crossing.mode;
+        input.crossingDetail = event.crossing.detail;
+        break;
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+        input.kind = event.type == GDK_KEY_PRESS ? GdkInput::Kind::keyPress : GdkInput::Kind::keyRelease;
+        input.time = event.key.time;
+        input.state = event.key.state;
+        input.keyval = event.key.keyval;
+        input.keycode = event.key.hardware_keycode;
+        input.group = event.key.group;
+        break;
+    default: break;
+    }
+    return input;
+}
+
+unsigned modifiersOfState(unsigned gdkState)
+{
+    unsigned modifiers = 0;
+    if (gdkState & GDK_SHIFT_MASK)
+        modifiers |= modifierShift;
+    if (gdkState & GDK_CONTROL_MASK)
+        modifiers |= modifierControl;
+    if (gdkState & GDK_MOD1_MASK)
+        modifiers |= modifierAlt;
+    return modifiers;
+}
+
+void deliverToCore(HWND topLevel, const CoreInput& input)
+{
+    switch (input.kind) {
+    case CoreInput::Kind::mouseMove: HostEvents::mouseMove(topLevel, input.screen, input.modifiers); break;
+    case CoreInput::Kind::mouseButton:
+        HostEvents::mouseButton(topLevel, input.screen, input.button, input.down, input.modifiers);
+        break;
+    case CoreInput::Kind::mouseWheel:
+        HostEvents::mouseWheel(topLevel, input.screen, input.wheelDelta, input.modifiers);
+        break;
+    case CoreInput::Kind::mouseLeave: HostEvents::mouseLeave(topLevel); break;
+    case CoreInput::Kind::key:
+        HostEvents::key(topLevel, input.virtualKey, input.down, input.repeat, input.character, input.modifiers);
+        break;
+    }
+}
+
+namespace {
+
+POINT screenPoint(const GdkInput& event)
+{
+    return POINT{static_cast<LONG>(std::floor(event.xRoot)), static_cast<LONG>(std::floor(event.yRoot))};
+}
+
+CoreInput pointerInput(CoreInput::Kind kind, const GdkInput& event)
+{
+    CoreInput input;
+    input.kind = kind;
+    input.screen = screenPoint(event);
+    input.modifiers = modifiersOfState(event.state);
+    return input;
+}
+
+} // namespace
+
+// The virtual key of a key event: from the key's unshifted symbol, so that Shift+1
+// is still '1'; keys of a non-Latin group fall back to another group's symbol.
+UINT InputTranslator::virtualKeyOf(const GdkInput& event) const
+{
+    UINT key = virtualKeyForKeysym(keyboard.unshiftedKeysym(event.keycode, event.group,
+                                                            (event.state & GDK_MOD2_MASK) != 0));
+    if (key == 0)
+        for (unsigned keysym : keyboard.levelZeroKeysyms(event.keycode))
+            if ((key = virtualKeyForKeysym(keysym)) != 0)
+                break;
+    if (key == 0)
+        key = virtualKeyForKeysym(event.keyval);
+    // A key with no code that still types something (a letter of another script)
+    // travels as VK_PACKET with its character, as injected text does on Win32.
+    if (key == 0 && gdk_keyval_to_unicode(event.keyval) >= 0x20)
+        key = VK_PACKET;
+    return key;
+}
+
+std::optional<CoreInput> InputTranslator::translate(const GdkInput& event, WheelAccumulator& wheel)
+{
+    using Kind = GdkInput::Kind;
+    switch (event.kind) {
+    case Kind::motion: return pointerInput(CoreInput::Kind::mouseMove, event);
+    case Kind::buttonPress:
+    case Kind::buttonRelease: {
+        CoreInput input = pointerInput(CoreInput::Kind::mouseButton, event);
+        switch (event.button) {
+        case GDK_BUTTON_PRIMARY: input.button = MouseButton::left; break;
+        case GDK_BUTTON_MIDDLE: input.button = MouseButton::middle; break;
+        case GDK_BUTTON_SECONDARY: input.button = MouseButton::right; break;
+        default: return std::nullopt;
+        }
+        input.down = event.kind == Kind::buttonPress;
+        return input;
+    }
+    case Kind::scroll: {
+        double steps = 0;
+        switch (event.scrollDirection) {
+        case GDK_SCROLL_UP: steps = -1; break;
+        case GDK_SCROLL_DOWN: steps = 1; break;
+        case GDK_SCROLL_SMOOTH: steps = event.deltaY; break;
+        default: return std::nullopt; // horizontal scrolling has no message here
+        }
+        CoreInput input = pointerInput(CoreInput::Kind::mouseWheel, event);
+        input.wheelDelta = wheel.add(steps);
+        if (input.wheelDelta == 0)
+            return std::nullopt;
+        return input;
+    }
+    case Kind::enter:
+        // X sends no motion for the entering position itself.
+        if (event.crossingMode != GDK_CROSSING_NORMAL && event.crossingMode != GDK_CROSSING_UNGRAB)
+            return std::nullopt;
+        return pointerInput(CoreInput::Kind::mouseMove, event);
+    case Kind::leave:
+        if (event.crossingMode != GDK_CROSSING_NORMAL || event.crossingDetail == GDK_NOTIFY_INFERIOR)
+            return std::nullopt;
+        return CoreInput{CoreInput::Kind::mouseLeave};
+    case Kind::keyPress:
+    case Kind::keyRelease: {
+        UINT key = virtualKeyOf(event);
+        if (key == 0)
+            return std::nullopt;
+        CoreInput input;
+        input.kind = CoreInput::Kind::key;
+        input.down = event.kind == Kind::keyPress;
+        if (input.down)
+            input.repeat = !keysDown.insert(event.keycode).second;
+        else
+            keysDown.erase(event.keycode);
+        // X reports the state before the event; the core hears it as it is after.
+        input.modifiers = modifiersAfterKey(modifiersOfState(event.state), key, input.down);
+        input.character = input.down ? typedCharacter(key, gdk_keyval_to_unicode(event.keyval)) : 0;
+        input.virtualKey = genericVirtualKey(key);
+        return input;
+    }
+    case Kind::doubleButtonPress: // double and triple clicks are the core's to make (CS_DBLCLKS)
+    case Kind::tripleButtonPress:
+    case Kind::other: break;
+    }
+    return std::nullopt;
 }
 
 } // namespace platform::gtk

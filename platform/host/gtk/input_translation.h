@@ -1,9 +1,19 @@
 // How the GTK host turns keyboard, wheel and cursor requests into the platform's
 // terms: X keysyms to virtual-key codes, keys to the character they type, wheel
-// steps to WHEEL_DELTA units, IDC_* ids to cursor names. Pure functions, no GTK.
+// steps to WHEEL_DELTA units, IDC_* ids to cursor names, and whole GDK input events
+// (copied into GdkInput) to what the core hears. No display is needed: the keyboard
+// map comes through KeyboardMap, so recorded events replay without one.
 #pragma once
 
+#include "core/host.h"
 #include "win_types.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <vector>
+
+union _GdkEvent;
 
 namespace platform::gtk {
 
@@ -44,5 +54,89 @@ private:
 // (SetCursor(NULL) hides the cursor) and "default" for ids without a shape of
 // their own.
 const char* cursorName(LPCWSTR standardCursorId);
+
+// The fields of a GDK input event that the translation reads; GDK's own values
+// (GdkModifierType bits, GdkScrollDirection, GdkCrossingMode, GdkNotifyType).
+struct GdkInput {
+    enum class Kind {
+        motion,
+        buttonPress,
+        doubleButtonPress,
+        tripleButtonPress,
+        buttonRelease,
+        scroll,
+        enter,
+        leave,
+        keyPress,
+        keyRelease,
+        other,
+    };
+    Kind kind = Kind::other;
+    std::uint32_t time = 0; // the X server's milliseconds
+    double xRoot = 0;
+    double yRoot = 0;
+    unsigned state = 0;
+    unsigned button = 0;
+    int scrollDirection = 0;
+    double deltaY = 0;
+    int crossingMode = 0;
+    int crossingDetail = 0;
+    unsigned keyval = 0;
+    unsigned keycode = 0; // the hardware keycode
+    unsigned group = 0;
+};
+
+// Copies the fields of a pointer, scroll, crossing or key event (Kind::other for others).
+GdkInput gdkInputOf(const _GdkEvent& event);
+
+// What the core hears of one event: one HostEvents call.
+struct CoreInput {
+    enum class Kind { mouseMove, mouseButton, mouseWheel, mouseLeave, key };
+    Kind kind = Kind::mouseMove;
+    POINT screen{0, 0};
+    MouseButton button = MouseButton::left;
+    bool down = false;
+    int wheelDelta = 0;
+    UINT virtualKey = 0;
+    bool repeat = false;
+    char16_t character = 0;
+    unsigned modifiers = 0; // ModifierBits once the event has happened
+};
+
+// Makes the HostEvents call for `input` to the top-level window `topLevel`.
+void deliverToCore(HWND topLevel, const CoreInput& input);
+
+// The ModifierBits of a GDK state (Shift, Control, Mod1 as Alt).
+unsigned modifiersOfState(unsigned gdkState);
+
+// What the keyboard map says of a key: the display's (GdkKeymap) in the host, a
+// recorded one in tests.
+class KeyboardMap {
+public:
+    virtual ~KeyboardMap() = default;
+    // The keysym of `keycode` in `group` with no modifier but Num Lock; 0 for none.
+    virtual unsigned unshiftedKeysym(unsigned keycode, unsigned group, bool numLock) const = 0;
+    // The keysyms at level 0 of the key, in the map's order.
+    virtual std::vector<unsigned> levelZeroKeysyms(unsigned keycode) const = 0;
+};
+
+// Turns GDK input events into core input, keeping what spans events: which keys are
+// down (a press of a key already down is an auto-repeat).
+class InputTranslator {
+public:
+    explicit InputTranslator(const KeyboardMap& keyboard) : keyboard(keyboard) {}
+    // Nothing for events the core has no use for (double-click presses, which the core
+    // makes itself; keys without a code; horizontal scrolling; grab crossings).
+    // `wheel` is the window's own accumulator of smooth scrolling.
+    std::optional<CoreInput> translate(const GdkInput& event, WheelAccumulator& wheel);
+    // Releases outside our windows never arrive: called when the keyboard focus leaves.
+    void forgetKeys() { keysDown.clear(); }
+
+private:
+    UINT virtualKeyOf(const GdkInput& event) const;
+
+    const KeyboardMap& keyboard;
+    std::set<unsigned> keysDown;
+};
 
 } // namespace platform::gtk
