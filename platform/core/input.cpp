@@ -426,8 +426,11 @@ void judgeMenuKey(State& windowing, const InputEvent& event)
         return;
     }
     // Alt pressed while Control is held (AltGr, as Control+Alt) is no system key and no
-    // way into the menu.
-    const bool systemPress = !(event.virtualKey == VK_MENU && (event.modifiers & modifierControl));
+    // way into the menu; neither is F10 with Shift or Control (Shift+F10 is the context
+    // menu's key).
+    const bool systemPress =
+        event.virtualKey == VK_MENU ? !(event.modifiers & modifierControl)
+                                    : !(event.modifiers & (modifierShift | modifierControl));
     if (event.down) {
         if (!(event.repeat && event.virtualKey == windowing.menuKeyCandidate))
             windowing.menuKeyCandidate = menuKey && systemPress ? event.virtualKey : 0;

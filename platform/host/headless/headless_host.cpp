@@ -83,20 +83,35 @@ HWND HeadlessHost::keyboardWindow() const { return GetActiveWindow(); }
 
 void HeadlessHost::moveMouse(POINT screen, unsigned modifiers)
 {
+    // As X reports a crossing: the window left hears of it before the move.
+    HWND left = topLevelAt(pointer);
+    HWND under = topLevelAt(screen);
     pointer = screen;
-    HostEvents::mouseMove(topLevelAt(screen), screen, modifiers);
+    if (left != nullptr && left != under)
+        HostEvents::mouseLeave(left);
+    HostEvents::mouseMove(under, screen, modifiers);
 }
 
 void HeadlessHost::pressButton(POINT screen, MouseButton button, unsigned modifiers)
 {
     pointer = screen;
-    HostEvents::mouseButton(topLevelAt(screen), screen, button, true, modifiers);
+    HWND under = topLevelAt(screen);
+    if (buttonsDown.empty())
+        pressedIn = under;
+    buttonsDown.insert(button);
+    HostEvents::mouseButton(under, screen, button, true, modifiers);
 }
 
 void HeadlessHost::releaseButton(POINT screen, MouseButton button, unsigned modifiers)
 {
     pointer = screen;
-    HostEvents::mouseButton(topLevelAt(screen), screen, button, false, modifiers);
+    HWND under = topLevelAt(screen);
+    buttonsDown.erase(button);
+    HostEvents::mouseButton(under, screen, button, false, modifiers);
+    // The last button up ends X's implicit grab: the window the pointer is in, if another
+    // than the one pressed, hears the pointer enter it.
+    if (buttonsDown.empty() && under != nullptr && under != pressedIn)
+        HostEvents::mouseMove(under, screen, modifiers);
 }
 
 void HeadlessHost::click(POINT screen, MouseButton button, unsigned modifiers)
@@ -144,11 +159,15 @@ POINT HeadlessHost::toScreen(HWND window, POINT client) const
 
 void HeadlessHost::keyDown(UINT virtualKey, unsigned modifiers, char16_t character)
 {
-    HostEvents::key(keyboardWindow(), virtualKey, true, false, character, modifiersOnceHappened(modifiers, virtualKey, true));
+    // A press of a key already down is the display's auto-repeat.
+    const bool repeat = !keysDown.insert(virtualKey).second;
+    HostEvents::key(keyboardWindow(), virtualKey, true, repeat, character,
+                    modifiersOnceHappened(modifiers, virtualKey, true));
 }
 
 void HeadlessHost::keyUp(UINT virtualKey, unsigned modifiers)
 {
+    keysDown.erase(virtualKey);
     HostEvents::key(keyboardWindow(), virtualKey, false, false, 0, modifiersOnceHappened(modifiers, virtualKey, false));
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,9 @@ public:
     // Moves the virtual clock on; timers that fall due fire at the next retrieval.
     void advanceClock(std::uint64_t milliseconds);
 
-    // --- mouse, at screen coordinates or at a window's client coordinates ---
+    // --- mouse, at screen coordinates or at a window's client coordinates; as X reports
+    // it, a move out of a top-level window tells that window the pointer left, and a
+    // release ending a press made in another window is followed by the pointer's entry ---
     void moveMouse(POINT screen, unsigned modifiers = 0);
     void pressButton(POINT screen, MouseButton button = MouseButton::left, unsigned modifiers = 0);
     void releaseButton(POINT screen, MouseButton button = MouseButton::left, unsigned modifiers = 0);
@@ -65,7 +68,8 @@ public:
         wheel(toScreen(window, client), delta, modifiers);
     }
 
-    // --- keyboard (to the active window's focus, as a display would) ---
+    // --- keyboard (to the active window's focus, as a display would; a key pressed
+    // again before its release is an auto-repeat) ---
     // `modifiers` is the state held before the event (ModifierBits), as X reports it;
     // the core hears what the GTK host makes of it (a modifier key's own bit set on its
     // press and clear on its release). `character` is what the key types.
@@ -169,6 +173,9 @@ private:
 
     std::uint64_t clock = 1000;
     POINT pointer{0, 0};
+    std::set<MouseButton> buttonsDown;
+    HWND pressedIn = nullptr; // the top-level window under the first button pressed
+    std::set<UINT> keysDown;
     std::deque<Step> script;
     std::deque<std::pair<std::optional<std::u16string>, int>> dialogAnswers;
     std::vector<OpenDialogRequest> dialogRequests;
