@@ -6,6 +6,7 @@
 #include "host/gtk/input_translation.h"
 #include "host/headless/headless_host.h"
 #include "windows.h"
+#include "windowsx.h"
 
 #include <gtest/gtest.h>
 
