@@ -4,7 +4,7 @@
 // TVM_EXPAND, TVM_SELECTITEM, TVM_HITTEST, TVM_GETITEMRECT, TVM_ENSUREVISIBLE, the
 // image list, colour, indent and height messages, WM_SETFONT; notifies TVN_SELCHANGINGW/
 // TVN_SELCHANGEDW, TVN_ITEMEXPANDINGW/TVN_ITEMEXPANDEDW, TVN_DELETEITEMW, TVN_KEYDOWN,
-// NM_CLICK, NM_DBLCLK, NM_RCLICK, NM_RETURN, NM_SETFOCUS, NM_KILLFOCUS.
+// NM_CLICK, NM_DBLCLK, NM_RCLICK, NM_RETURN, NM_SETFOCUS, NM_KILLFOCUS, NM_SETCURSOR.
 // What must hold: a notification may re-enter the control or destroy it, so every
 // handler re-finds its items by handle after each one and stops once `destroyed`;
 // the state lives until the last handler running for the window returns.
@@ -412,6 +412,8 @@ LRESULT dispatch(TreeView& view, UINT message, WPARAM wParam, LPARAM lParam)
         return onButtonUp(view, message, pointOf(lParam));
     case WM_LBUTTONDBLCLK:
         return onDoubleClick(view, pointOf(lParam));
+    case WM_SETCURSOR:
+        return onSetCursor(view, wParam, lParam);
     case WM_CAPTURECHANGED:
         view.leftPressed = view.rightPressed = false;
         return 0;

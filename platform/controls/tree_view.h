@@ -136,6 +136,7 @@ void paint(TreeView& view, HDC dc, const RECT& area);
 
 // --- input (tree_view_input.cpp) ---
 LRESULT onButtonDown(TreeView& view, UINT message, POINT point);
+LRESULT onSetCursor(TreeView& view, WPARAM wParam, LPARAM lParam); // NM_SETCURSOR first
 LRESULT onButtonUp(TreeView& view, UINT message, POINT point);
 LRESULT onDoubleClick(TreeView& view, POINT point);
 LRESULT onKeyDown(TreeView& view, UINT key);

@@ -165,6 +165,26 @@ LRESULT onButtonUp(TreeView& view, UINT message, POINT point)
     return 0;
 }
 
+LRESULT onSetCursor(TreeView& view, WPARAM wParam, LPARAM lParam)
+{
+    if (reinterpret_cast<HWND>(wParam) == view.window && LOWORD(lParam) == HTCLIENT) {
+        POINT point{};
+        GetCursorPos(&point);
+        ScreenToClient(view.window, &point);
+        Item* hit = nullptr;
+        UINT flags = hitTest(view, point, &hit);
+        NMMOUSE mouse{};
+        mouse.dwItemSpec = reinterpret_cast<DWORD_PTR>(hit != nullptr ? hit->handle : nullptr);
+        mouse.dwItemData = hit != nullptr ? static_cast<DWORD_PTR>(hit->lParam) : 0;
+        mouse.pt = point;
+        mouse.dwHitInfo = static_cast<LPARAM>(flags);
+        // A parent that answers nonzero has set the cursor itself.
+        if (notify(view, mouse.hdr, NM_SETCURSOR) != 0 || view.destroyed)
+            return TRUE;
+    }
+    return DefWindowProcW(view.window, WM_SETCURSOR, wParam, lParam);
+}
+
 LRESULT onDoubleClick(TreeView& view, POINT point)
 {
     Item* hit = nullptr;

@@ -46,6 +46,16 @@ constexpr UINT NM_TOOLTIPSCREATED = NM_FIRST - 19;
 constexpr UINT NM_LDOWN = NM_FIRST - 20;
 constexpr UINT NM_RDOWN = NM_FIRST - 21;
 
+// NM_SETCURSOR (and the bars' clicks): the item under the pointer and where it is.
+struct NMMOUSE {
+    NMHDR hdr;
+    DWORD_PTR dwItemSpec;
+    DWORD_PTR dwItemData;
+    POINT pt;
+    LPARAM dwHitInfo;
+};
+using LPNMMOUSE = NMMOUSE*;
+
 constexpr DWORD ICC_LISTVIEW_CLASSES = 0x00000001;
 constexpr DWORD ICC_TREEVIEW_CLASSES = 0x00000002;
 constexpr DWORD ICC_BAR_CLASSES = 0x00000004;

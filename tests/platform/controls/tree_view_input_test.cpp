@@ -92,7 +92,9 @@ TEST_F(TreeViewInputTest, ClickSelectsAfterNmClick)
     click(orders);
 
     EXPECT_EQ(caret(), orders);
-    EXPECT_EQ(codes(), (std::vector<int>{code(NM_CLICK), code(TVN_SELCHANGINGW), code(TVN_SELCHANGEDW)}));
+    // The pointer's move and press each set the cursor first.
+    EXPECT_EQ(codes(), (std::vector<int>{code(NM_SETCURSOR), code(NM_SETCURSOR), code(NM_CLICK),
+                                         code(TVN_SELCHANGINGW), code(TVN_SELCHANGEDW)}));
     NMTREEVIEWW changed = parent.last<NMTREEVIEWW>(code(TVN_SELCHANGEDW));
     EXPECT_EQ(changed.action, TVC_BYMOUSE);
     EXPECT_EQ(changed.itemOld.hItem, nullptr);
@@ -109,6 +111,50 @@ TEST_F(TreeViewInputTest, ClickSelectsAfterNmClick)
     changed = parent.last<NMTREEVIEWW>(code(TVN_SELCHANGEDW));
     EXPECT_EQ(changed.itemOld.hItem, orders);
     EXPECT_EQ(changed.itemNew.hItem, customers);
+}
+
+// The parent hears of the focus coming and going and of the pointer setting the cursor,
+// in order; an NM_SETCURSOR answered nonzero leaves the cursor to the parent.
+TEST_F(TreeViewInputTest, FocusAndCursorAreToldToTheParentInOrder)
+{
+    create();
+    fillTables({u"orders", u"customers"});
+    HTREEITEM orders = childNamed(root, u"orders");
+    SetFocus(parent.window());
+    host.runUntilIdle();
+    parent.recordSize(code(NM_SETCURSOR), sizeof(NMMOUSE));
+    parent.clear();
+    SetFocus(tree);
+    host.moveMouse(tree, labelCentre(orders));
+    host.runUntilIdle();
+    SetFocus(parent.window());
+    host.runUntilIdle();
+    static const int expected[] = {code(NM_SETFOCUS), code(NM_SETCURSOR), code(NM_KILLFOCUS)};
+    std::vector<int> codes;
+    for (const RecordedNotification& n : parent.notifications)
+        if (n.code == code(NM_SETFOCUS) || n.code == code(NM_KILLFOCUS) || n.code == code(NM_SETCURSOR))
+            codes.push_back(n.code);
+    EXPECT_EQ(codes, std::vector<int>(std::begin(expected), std::end(expected)));
+    NMMOUSE mouse = parent.last<NMMOUSE>(code(NM_SETCURSOR));
+    EXPECT_EQ(mouse.dwItemSpec, reinterpret_cast<DWORD_PTR>(orders));
+    EXPECT_EQ(mouse.pt.x, labelCentre(orders).x);
+    EXPECT_TRUE(mouse.dwHitInfo & TVHT_ONITEMLABEL);
+
+    struct Answer {
+        LRESULT parentAnswer;
+        LPCWSTR shape;
+    } answers[] = {{0, IDC_ARROW}, {1, IDC_WAIT}};
+    for (const Answer& answer : answers) {
+        parent.answerNotify = [&](NMHDR& header) -> LRESULT {
+            if (header.code != NM_SETCURSOR)
+                return 0;
+            SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+            return answer.parentAnswer;
+        };
+        host.moveMouse(tree, POINT{labelCentre(orders).x + 1, labelCentre(orders).y});
+        host.runUntilIdle();
+        EXPECT_EQ(host.cursorShape(), answer.shape) << "parent answered " << answer.parentAnswer;
+    }
 }
 
 TEST_F(TreeViewInputTest, RefusedSelectionChangeKeepsTheCaret)

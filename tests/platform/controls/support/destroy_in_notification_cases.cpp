@@ -497,6 +497,12 @@ std::vector<DestroyCase> makeCases()
              path.host.runUntilIdle();
          },
          {notification(static_cast<int>(NM_KILLFOCUS))}, nullptr},
+        {"tree view: pointer over an item", makeTree,
+         [](DestroyPath& path) {
+             path.host.moveMouse(path.control, centreOf(treeLabel(path.control, topItem(path.control, 0))));
+             path.host.runUntilIdle();
+         },
+         {notification(static_cast<int>(NM_SETCURSOR))}, nullptr},
         // tab control
         {"tab control: left and right clicks", makeTabs,
          [](DestroyPath& path) {
