@@ -115,6 +115,7 @@ public:
         out.bounds = shownCellRect(list, row, column);
         if (out.bounds.right > out.bounds.left)
             out.states |= stateShowing;
+        out.actions = {Action::click};
         return true;
     }
 

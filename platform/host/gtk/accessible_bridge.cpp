@@ -229,6 +229,12 @@ public:
         a11y::listen(&Bridge::heard, this);
     }
 
+    void setDelivered(void (*delivered)(void*), void* context)
+    {
+        deliveredCall = delivered;
+        deliveredContext = context;
+    }
+
     void actLater(const a11y::Node& node, a11y::Action action)
     {
         auto* pending = new std::pair<a11y::Node, a11y::Action>(node, action);
@@ -261,8 +267,11 @@ private:
     static gboolean performPending(gpointer context)
     {
         auto* pending = static_cast<std::pair<a11y::Node, a11y::Action>*>(context);
-        a11y::perform(pending->first, pending->second);
+        bool done = a11y::perform(pending->first, pending->second);
         delete pending;
+        Bridge& bridge = instance();
+        if (done && bridge.deliveredCall != nullptr)
+            bridge.deliveredCall(bridge.deliveredContext);
         return G_SOURCE_REMOVE;
     }
 
@@ -273,6 +282,13 @@ private:
                 return area->second;
         auto found = objects.find(std::make_pair(window, item));
         return found != objects.end() ? found->second : nullptr;
+    }
+
+    // Only objects with AtkSelection have the signal.
+    static void selectionChanged(AtkObject* object)
+    {
+        if (object != nullptr && G_TYPE_CHECK_INSTANCE_TYPE(object, ATK_TYPE_SELECTION))
+            g_signal_emit_by_name(object, "selection-changed");
     }
 
     void moveFocus(const a11y::Node& node)
@@ -318,14 +334,12 @@ private:
         case EventKind::focus: moveFocus(a11y::eventNode(event)); break;
         case EventKind::menuHighlight:
             if (a11y::Node item = a11y::eventNode(event); item.window != nullptr) {
-                if (AtkObject* menu = objectFor(a11y::Node{item.window, 0}))
-                    g_signal_emit_by_name(menu, "selection-changed");
+                selectionChanged(objectFor(a11y::Node{item.window, 0}));
                 moveFocus(item);
             }
             break;
         case EventKind::selection:
-            if (AtkObject* object = existing(event.window))
-                g_signal_emit_by_name(object, "selection-changed");
+            selectionChanged(existing(event.window));
             if (GetFocus() == event.window)
                 moveFocus(a11y::eventNode(event));
             break;
@@ -372,6 +386,8 @@ private:
     guint flushSource = 0;
     bool listening = false;
     a11y::Node focused;
+    void (*deliveredCall)(void*) = nullptr;
+    void* deliveredContext = nullptr;
 };
 
 // --- the objects' ATK answers ---
@@ -621,8 +637,9 @@ void quorbelix_area_class_init(QuorbelixAreaClass* klass)
     gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), quorbelix_area_accessible_get_type());
 }
 
-GtkWidget* newAccessibleArea(HWND window)
+GtkWidget* newAccessibleArea(HWND window, void (*delivered)(void* context), void* context)
 {
+    Bridge::instance().setDelivered(delivered, context);
     GtkWidget* area = GTK_WIDGET(g_object_new(quorbelix_area_get_type(), nullptr));
     g_object_set_data(G_OBJECT(area), "quorbelix-window", window);
     return area;

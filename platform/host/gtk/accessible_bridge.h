@@ -14,7 +14,8 @@
 
 namespace platform::gtk {
 
-// A drawing area standing for `window` to assistive technology.
-GtkWidget* newAccessibleArea(HWND window);
+// A drawing area standing for `window` to assistive technology. `delivered(context)`
+// tells the host that an action queued input, so that its wait for events returns.
+GtkWidget* newAccessibleArea(HWND window, void (*delivered)(void* context), void* context);
 
 } // namespace platform::gtk

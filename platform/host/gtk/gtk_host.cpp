@@ -329,7 +329,7 @@ void GtkHost::createWindow(HWND handle, HostWindowKind kind, const RECT& screenR
     // A reference of our own keeps the widget valid until destroyWindow, whatever GTK does.
     window->window = gtk_window_new(kind == HostWindowKind::popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     g_object_ref(window->window);
-    window->area = newAccessibleArea(handle);
+    window->area = newAccessibleArea(handle, [](void* host) { static_cast<GtkHost*>(host)->delivered(); }, this);
     gtk_container_add(GTK_CONTAINER(window->window), window->area);
     gtk_widget_add_events(window->area, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                             GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK |
