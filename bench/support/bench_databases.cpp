@@ -98,15 +98,18 @@ fs::path ensureItemsDatabase(const fs::path& folder, std::int64_t rows)
     return file;
 }
 
-long residentPeakKiB()
+long statusKiB(const char* field)
 {
+    const std::string prefix = std::string(field) + ":";
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
     return -1;
 }
+
+long residentPeakKiB() { return statusKiB("VmHWM"); }
 
 
 } // namespace bench

@@ -18,6 +18,11 @@ std::filesystem::path ensureItemsDatabase(const std::filesystem::path& folder, s
 // VmHWM of this process in KiB; -1 when it cannot be read.
 long residentPeakKiB();
 
+// A field of /proc/self/status in KiB ("RssAnon", the private memory now; "RssFile",
+// pages of mapped files, the database's included, that the system may drop at will);
+// -1 when it cannot be read.
+long statusKiB(const char* field);
+
 [[noreturn]] void fail(const std::string& what);
 
 } // namespace bench
