@@ -237,8 +237,6 @@ void measureSize(const std::string& path, std::int64_t rows, int runs, int sortR
 {
     HeadlessHost host;
     setUpProgram();
-    sqlite3* bare = nullptr;
-    sqlite3_open_v2(path.c_str(), &bare, SQLITE_OPEN_READONLY, nullptr);
     Series open{"double click to first rows painted", {}, {}, {}, {}, {}};
     Series pageDown{"Page Down", {}, {}, {}, {}, {}};
     Series end{"End", {}, {}, {}, {}, {}};
@@ -247,6 +245,10 @@ void measureSize(const std::string& path, std::int64_t rows, int runs, int sortR
     Series sortEnd{"End after the sort", {}, {}, {}, {}, {}};
     for (int run = 0; run < runs + 1; ++run) {
         Viewer viewer(host, path);
+        // A connection of its own each run, as the program's tree opens one: both sides
+        // start with SQLite's caches empty.
+        sqlite3* bare = nullptr;
+        sqlite3_open_v2(path.c_str(), &bare, SQLITE_OPEN_READONLY, nullptr);
         StatementTrace trace;
         auto record = [&](Series& series, const std::function<void()>& input) {
             // Odd runs replay the statements bare first (the texts of the run before, the
@@ -282,8 +284,8 @@ void measureSize(const std::string& path, std::int64_t rows, int runs, int sortR
             record(sort, [&] { viewer.clickHeading(1); });
             record(sortEnd, [&] { host.pressKey(VK_END); });
         }
+        sqlite3_close(bare);
     }
-    sqlite3_close(bare);
     std::printf("%" PRId64 " rows (%d runs after one warm-up, %d of the sorts), ms: ours min / median / max | "
                 "bare median | ratio min / median / max | statements inside / bare min / median / max | "
                 "control (ours - bare) min / median / max\n",

@@ -237,11 +237,14 @@ int runChild(const std::string& path, const std::string& side)
         else
             runOnce<BarePage>(path, operation.bare, operation.timesOpening);
     }
-    std::printf("%ld\n", bench::residentPeakKiB());
+    std::printf("%ld %ld\n", bench::residentPeakKiB(), bench::statusKiB("RssAnon"));
     return 0;
 }
 
-long peakMemoryKiB(const std::string& path, const char* side)
+// The child's peak resident memory and its private memory at the end, KiB. The peak
+// counts the pages of the memory-mapped database file the child read, which are the
+// system's file cache; the private figure is what the child itself holds.
+std::pair<long, long> peakMemoryKiB(const std::string& path, const char* side)
 {
     int output[2];
     if (pipe(output) != 0)
@@ -267,7 +270,9 @@ long peakMemoryKiB(const std::string& path, const char* side)
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         bench::fail("memory child failed for " + path);
-    return std::strtol(text.c_str(), nullptr, 10);
+    std::pair<long, long> figures{-1, -1};
+    std::sscanf(text.c_str(), "%ld %ld", &figures.first, &figures.second);
+    return figures;
 }
 
 void usage()
@@ -332,17 +337,20 @@ int main(int argc, char** argv)
             std::printf("  %-40s %12.3f %12.3f %7.3f\n", operation.name, ours, bare, ratio);
             std::fflush(stdout);
         }
-        const long oursPeak = peakMemoryKiB(path, "ours");
-        const long barePeak = peakMemoryKiB(path, "bare");
-        peaks.emplace_back(size, oursPeak);
-        std::printf("  %-40s %9.2f MiB %8.2f MiB\n\n", "peak resident memory", oursPeak / 1024.0, barePeak / 1024.0);
+        const auto [oursPeak, oursPrivate] = peakMemoryKiB(path, "ours");
+        const auto [barePeak, barePrivate] = peakMemoryKiB(path, "bare");
+        peaks.emplace_back(size, oursPrivate);
+        std::printf("  %-40s %9.2f MiB %8.2f MiB\n", "peak resident memory (with mapped file)", oursPeak / 1024.0,
+                    barePeak / 1024.0);
+        std::printf("  %-40s %9.2f MiB %8.2f MiB\n\n", "private memory at the end", oursPrivate / 1024.0,
+                    barePrivate / 1024.0);
         std::fflush(stdout);
     }
     std::printf("worst ratio %.3f (goal at most 1.05)\n", worstRatio);
     if (peaks.size() > 1) {
         const auto [smallest, smallPeak] = peaks.front();
         const auto [largest, largePeak] = peaks.back();
-        std::printf("peak memory %" PRId64 " rows vs %" PRId64 " rows: %+.2f MiB (goal within 2 MiB)\n", largest,
+        std::printf("private memory %" PRId64 " rows vs %" PRId64 " rows: %+.2f MiB (goal within 2 MiB)\n", largest,
                     smallest, (largePeak - smallPeak) / 1024.0);
     }
     return 0;
