@@ -8,6 +8,7 @@
 #include "windows.h"
 #include "commctrl.h"
 
+#include <cassert>
 #include <memory>
 
 namespace {
@@ -18,6 +19,7 @@ constexpr RECT mainWindowRect{100, 100, 700, 500};
 
 int runApplication(LPWSTR, int showCommand)
 {
+    assert(appModule.initialised()); // start-up order: the module before the main window
     auto loop = std::make_unique<MessageLoop>();
     appModule.registerLoop(loop.get());
     auto frame = std::make_unique<MainFrame>();

@@ -11,6 +11,7 @@
 #include "commdlg.h"
 
 #include <array>
+#include <cassert>
 #include <string>
 
 namespace {
@@ -110,6 +111,7 @@ LRESULT MainFrame::onCreate()
     splitterWindow.setPosition(SplitterWindow::middle);
     splitterWindow.setActivePane(0);
     splitterWindow.minimumPaneWidth = minimumPaneWidth;
+    assert(clientWindow == splitterWindow.window); // both null when the splitter failed
 
     updateUIState.addElement(toolbar, updateUIToolbar);
     updateUIState.setCheck(viewToolbar, 1);

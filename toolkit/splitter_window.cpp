@@ -3,6 +3,8 @@
 
 #include "toolkit/reflection.h"
 
+#include <cassert>
+
 namespace {
 
 constexpr int fractionScale = 10000;
@@ -62,6 +64,8 @@ void SplitterWindow::setPosition(int position, bool update)
     if (position == middle)
         position = (total - barWidth()) / 2;
     barPosition = clamp(position);
+    assert(total < 2 * minimumPaneWidth + barWidth() ||
+           (barPosition >= minimumPaneWidth && barPosition + barWidth() + minimumPaneWidth <= total));
     fraction = total > 0 ? MulDiv(barPosition, fractionScale, total) : 0;
     if (update)
         updateLayout();

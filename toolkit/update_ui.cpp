@@ -4,10 +4,13 @@
 #include "windows.h"
 #include "commctrl.h"
 
+#include <cassert>
+
 namespace {
 
 std::size_t entryCount(const UpdateUIEntry* table)
 {
+    assert(table != nullptr); // a table ends with updateUITableEnd
     std::size_t count = 0;
     while (table[count].id != updateUITableEnd)
         ++count;

@@ -4,6 +4,8 @@
 
 #include "toolkit/app_module.h"
 
+#include <cassert>
+
 namespace {
 
 // The object whose window is being created on this thread, until its first message.
@@ -100,6 +102,7 @@ WindowObject* WindowObject::takeOffer()
 
 void WindowObject::bindTo(HWND target, WNDPROC unhandled)
 {
+    assert(target != nullptr && (window == nullptr || window == target)); // one window per object
     window = target;
     unhandledProcedure = unhandled;
     SetWindowLongPtrW(target, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -135,6 +138,7 @@ LRESULT WindowObject::dispatch(HWND target, UINT message, WPARAM wParam, LPARAM 
     dispatching = outer;
     if (message == WM_NCDESTROY)
         unbind(target);
+    assert(messageDepth > 0);
     if (--messageDepth == 0 && finalMessagePending) {
         finalMessagePending = false;
         onFinalMessage(target); // may delete this object
@@ -146,6 +150,7 @@ void WindowObject::unbind(HWND target)
 {
     if (fromWindow(target) == this)
         SetWindowLongPtrW(target, GWLP_USERDATA, 0);
+    assert(!finalMessagePending); // the final-message hook runs once
     window = nullptr;
     finalMessagePending = true;
 }

@@ -44,6 +44,7 @@ void AutoTab::addPage(std::unique_ptr<TableView> page, const WideString& title)
     item.iImage = 0;
     auto count = SendMessageW(window, TCM_GETITEMCOUNT, 0, 0);
     SendMessageW(window, TCM_INSERTITEMW, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(&item));
+    assert(static_cast<std::size_t>(SendMessageW(window, TCM_GETITEMCOUNT, 0, 0)) == pages.size()); // page i, tab i
     layoutPages();
     SendMessageW(window, TCM_SETCURSEL, static_cast<WPARAM>(SendMessageW(window, TCM_GETITEMCOUNT, 0, 0) - 1), 0);
     showSelectedPage();

@@ -3,9 +3,26 @@
 #include "controls/list_view.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 
 namespace platform::controls::listview {
+
+namespace {
+
+// Sorted, each range non-empty, and a gap of at least one item between neighbours.
+[[maybe_unused]] bool wellFormed(const std::vector<SelectionRanges::Range>& ranges)
+{
+    for (std::size_t index = 0; index < ranges.size(); ++index) {
+        if (ranges[index].first > ranges[index].last)
+            return false;
+        if (index > 0 && static_cast<std::int64_t>(ranges[index - 1].last) + 1 >= ranges[index].first)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool SelectionRanges::contains(int item) const
 {
@@ -38,6 +55,7 @@ void SelectionRanges::add(int first, int last)
     }
     begin = ranges.erase(begin, end);
     ranges.insert(begin, Range{first, last});
+    assert(wellFormed(ranges));
 }
 
 void SelectionRanges::remove(int first, int last)
@@ -57,6 +75,7 @@ void SelectionRanges::remove(int first, int last)
             kept.push_back(Range{last + 1, range.last});
     }
     ranges = std::move(kept);
+    assert(wellFormed(ranges));
 }
 
 void SelectionRanges::truncate(int itemCount)
