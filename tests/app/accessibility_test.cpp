@@ -123,7 +123,6 @@ a11y::Node nodeOf(HWND topLevel, Role role, const std::u16string& name)
 }
 
 constexpr unsigned shows = a11y::stateVisible | a11y::stateShowing | a11y::stateEnabled;
-const std::u16string idleText = u"Open an sqlite3 file then choose a table in TreeView by double click";
 const char* shopSql = "CREATE TABLE b(name, qty); CREATE TABLE A(x);"
                       "INSERT INTO b VALUES ('pear', 3), ('apple', 1), ('fig', 2); INSERT INTO A VALUES (1);";
 
