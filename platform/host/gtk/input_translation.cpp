@@ -303,22 +303,48 @@ UINT InputTranslator::virtualKeyOf(const GdkInput& event) const
     return key;
 }
 
-std::optional<CoreInput> InputTranslator::translate(const GdkInput& event, WheelAccumulator& wheel)
+namespace {
+
+constexpr unsigned buttonMasks = GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK;
+
+unsigned buttonMask(unsigned button)
+{
+    switch (button) {
+    case GDK_BUTTON_PRIMARY: return GDK_BUTTON1_MASK;
+    case GDK_BUTTON_MIDDLE: return GDK_BUTTON2_MASK;
+    case GDK_BUTTON_SECONDARY: return GDK_BUTTON3_MASK;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+bool InputTranslator::repeatsLastPointer(const CoreInput& move, unsigned buttons) const
+{
+    return lastPointer && lastPointer->screen.x == move.screen.x && lastPointer->screen.y == move.screen.y &&
+           lastPointer->modifiers == move.modifiers && lastPointer->buttons == buttons;
+}
+
+std::optional<CoreInput> InputTranslator::translatePointer(const GdkInput& event, WheelAccumulator& wheel)
 {
     using Kind = GdkInput::Kind;
+    // GDK states hold the buttons down before the event; the core hears those after it.
+    unsigned buttons = event.state & buttonMasks;
+    std::optional<CoreInput> input;
     switch (event.kind) {
-    case Kind::motion: return pointerInput(CoreInput::Kind::mouseMove, event);
+    case Kind::motion: input = pointerInput(CoreInput::Kind::mouseMove, event); break;
     case Kind::buttonPress:
     case Kind::buttonRelease: {
-        CoreInput input = pointerInput(CoreInput::Kind::mouseButton, event);
+        input = pointerInput(CoreInput::Kind::mouseButton, event);
         switch (event.button) {
-        case GDK_BUTTON_PRIMARY: input.button = MouseButton::left; break;
-        case GDK_BUTTON_MIDDLE: input.button = MouseButton::middle; break;
-        case GDK_BUTTON_SECONDARY: input.button = MouseButton::right; break;
+        case GDK_BUTTON_PRIMARY: input->button = MouseButton::left; break;
+        case GDK_BUTTON_MIDDLE: input->button = MouseButton::middle; break;
+        case GDK_BUTTON_SECONDARY: input->button = MouseButton::right; break;
         default: return std::nullopt;
         }
-        input.down = event.kind == Kind::buttonPress;
-        return input;
+        input->down = event.kind == Kind::buttonPress;
+        buttons = input->down ? (buttons | buttonMask(event.button)) : (buttons & ~buttonMask(event.button));
+        break;
     }
     case Kind::scroll: {
         double steps = 0;
@@ -328,21 +354,43 @@ std::optional<CoreInput> InputTranslator::translate(const GdkInput& event, Wheel
         case GDK_SCROLL_SMOOTH: steps = event.deltaY; break;
         default: return std::nullopt; // horizontal scrolling has no message here
         }
-        CoreInput input = pointerInput(CoreInput::Kind::mouseWheel, event);
-        input.wheelDelta = wheel.add(steps);
-        if (input.wheelDelta == 0)
+        input = pointerInput(CoreInput::Kind::mouseWheel, event);
+        input->wheelDelta = wheel.add(steps);
+        if (input->wheelDelta == 0)
             return std::nullopt;
-        return input;
+        break;
     }
     case Kind::enter:
         // X sends no motion for the entering position itself.
         if (event.crossingMode != GDK_CROSSING_NORMAL && event.crossingMode != GDK_CROSSING_UNGRAB)
             return std::nullopt;
-        return pointerInput(CoreInput::Kind::mouseMove, event);
+        if (event.crossingMode == GDK_CROSSING_UNGRAB)
+            ungrabEntryTime = event.time;
+        input = pointerInput(CoreInput::Kind::mouseMove, event);
+        break;
     case Kind::leave:
         if (event.crossingMode != GDK_CROSSING_NORMAL || event.crossingDetail == GDK_NOTIFY_INFERIOR)
             return std::nullopt;
+        // At the end of a grab GDK reports the pointer leaving the window it has just
+        // entered and entering it again, in the same millisecond: the pointer stayed.
+        if (ungrabEntryTime && *ungrabEntryTime == event.time)
+            return std::nullopt;
+        lastPointer.reset();
         return CoreInput{CoreInput::Kind::mouseLeave};
+    default: return std::nullopt;
+    }
+    // A move to where the core already has the pointer, with the same keys and buttons,
+    // is no move: an entry followed by its motion, or an entry once a grab ends.
+    if (input->kind == CoreInput::Kind::mouseMove && repeatsLastPointer(*input, buttons))
+        return std::nullopt;
+    lastPointer = LastPointer{input->screen, input->modifiers, buttons};
+    return input;
+}
+
+std::optional<CoreInput> InputTranslator::translate(const GdkInput& event, WheelAccumulator& wheel)
+{
+    using Kind = GdkInput::Kind;
+    switch (event.kind) {
     case Kind::keyPress:
     case Kind::keyRelease: {
         UINT key = virtualKeyOf(event);
@@ -361,6 +409,12 @@ std::optional<CoreInput> InputTranslator::translate(const GdkInput& event, Wheel
         input.virtualKey = genericVirtualKey(key);
         return input;
     }
+    case Kind::motion:
+    case Kind::buttonPress:
+    case Kind::buttonRelease:
+    case Kind::scroll:
+    case Kind::enter:
+    case Kind::leave: return translatePointer(event, wheel);
     case Kind::doubleButtonPress: // double and triple clicks are the core's to make (CS_DBLCLKS)
     case Kind::tripleButtonPress:
     case Kind::other: break;

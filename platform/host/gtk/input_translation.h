@@ -121,7 +121,9 @@ public:
 };
 
 // Turns GDK input events into core input, keeping what spans events: which keys are
-// down (a press of a key already down is an auto-repeat).
+// down (a press of a key already down is an auto-repeat), and where the core last heard
+// the pointer, so that an entry and the motion X sends with it, or GDK's crossings
+// around the end of a grab, make no move the pointer did not make.
 class InputTranslator {
 public:
     explicit InputTranslator(const KeyboardMap& keyboard) : keyboard(keyboard) {}
@@ -134,9 +136,19 @@ public:
 
 private:
     UINT virtualKeyOf(const GdkInput& event) const;
+    std::optional<CoreInput> translatePointer(const GdkInput& event, WheelAccumulator& wheel);
+    bool repeatsLastPointer(const CoreInput& move, unsigned buttons) const;
 
     const KeyboardMap& keyboard;
     std::set<unsigned> keysDown;
+    // The pointer as the core last heard of it: where, and the buttons (GDK masks) then down.
+    struct LastPointer {
+        POINT screen;
+        unsigned modifiers;
+        unsigned buttons;
+    };
+    std::optional<LastPointer> lastPointer; // none after a leave, or before the first event
+    std::optional<std::uint32_t> ungrabEntryTime; // the time of the last entry that ended a grab
 };
 
 } // namespace platform::gtk

@@ -95,23 +95,13 @@ void HeadlessHost::moveMouse(POINT screen, unsigned modifiers)
 void HeadlessHost::pressButton(POINT screen, MouseButton button, unsigned modifiers)
 {
     pointer = screen;
-    HWND under = topLevelAt(screen);
-    if (buttonsDown.empty())
-        pressedIn = under;
-    buttonsDown.insert(button);
-    HostEvents::mouseButton(under, screen, button, true, modifiers);
+    HostEvents::mouseButton(topLevelAt(screen), screen, button, true, modifiers);
 }
 
 void HeadlessHost::releaseButton(POINT screen, MouseButton button, unsigned modifiers)
 {
     pointer = screen;
-    HWND under = topLevelAt(screen);
-    buttonsDown.erase(button);
-    HostEvents::mouseButton(under, screen, button, false, modifiers);
-    // The last button up ends X's implicit grab: the window the pointer is in, if another
-    // than the one pressed, hears the pointer enter it.
-    if (buttonsDown.empty() && under != nullptr && under != pressedIn)
-        HostEvents::mouseMove(under, screen, modifiers);
+    HostEvents::mouseButton(topLevelAt(screen), screen, button, false, modifiers);
 }
 
 void HeadlessHost::click(POINT screen, MouseButton button, unsigned modifiers)

@@ -35,8 +35,7 @@ public:
     void advanceClock(std::uint64_t milliseconds);
 
     // --- mouse, at screen coordinates or at a window's client coordinates; as X reports
-    // it, a move out of a top-level window tells that window the pointer left, and a
-    // release ending a press made in another window is followed by the pointer's entry ---
+    // it, a move out of a top-level window tells that window the pointer left ---
     void moveMouse(POINT screen, unsigned modifiers = 0);
     void pressButton(POINT screen, MouseButton button = MouseButton::left, unsigned modifiers = 0);
     void releaseButton(POINT screen, MouseButton button = MouseButton::left, unsigned modifiers = 0);
@@ -173,8 +172,6 @@ private:
 
     std::uint64_t clock = 1000;
     POINT pointer{0, 0};
-    std::set<MouseButton> buttonsDown;
-    HWND pressedIn = nullptr; // the top-level window under the first button pressed
     std::set<UINT> keysDown;
     std::deque<Step> script;
     std::deque<std::pair<std::optional<std::u16string>, int>> dialogAnswers;

@@ -268,10 +268,15 @@ private:
     }
 };
 
+// When the core retrieves what arrived: after each event, as the GTK host's wait returns
+// once it has delivered one, or once the whole action has arrived, as the headless
+// host's helpers queue it.
+enum class Retrieval { eachEvent, afterAll };
+
 // The messages the windows get from a fixture's events, replayed through the GTK host's
 // translation with the headless clock moved as the server's clock moved (double clicks
 // depend on it).
-std::vector<std::string> replay(const std::string& action)
+std::vector<std::string> replay(const std::string& action, Retrieval retrieval)
 {
     Recording recording = readRecording(action);
     EXPECT_EQ(recording.windows["A"].left, rectA.left) << "the windows stand where the recorder put them";
@@ -285,9 +290,9 @@ std::vector<std::string> replay(const std::string& action)
         last = event.input.time;
         if (auto input = translator.translate(event.input, wheels[event.window]))
             deliverToCore(windows.handle(event.window), *input);
+        if (retrieval == Retrieval::eachEvent)
+            windows.host.runUntilIdle();
     }
-    // Retrieved once all has arrived, as the helpers' input is: the same queue merges the
-    // same moves, and TrackMouseEvent sees the same pointer.
     windows.host.runUntilIdle();
     return windows.log;
 }
@@ -314,12 +319,12 @@ class RecordedInput : public ::testing::TestWithParam<RecordedCase> {};
 
 TEST_P(RecordedInput, TheGtkHostsTranslationGivesTheCoreTheseMessages)
 {
-    EXPECT_EQ(replay(GetParam().action), GetParam().messages);
+    EXPECT_EQ(replay(GetParam().action, Retrieval::eachEvent), GetParam().messages);
 }
 
 TEST_P(RecordedInput, TheHeadlessHelpersGiveTheSameMessagesAsTheRecording)
 {
-    EXPECT_EQ(runHelpers(GetParam().helpers), replay(GetParam().action));
+    EXPECT_EQ(runHelpers(GetParam().helpers), replay(GetParam().action, Retrieval::afterAll));
 }
 
 // Points of the recordings: the pointer starts at (200, 200) inside A, which has the focus.
@@ -329,43 +334,78 @@ constexpr POINT belowPastA{450, 350};
 constexpr POINT inB{600, 160};
 
 // Key lines give wParam and lParam (repeat count 1; bit 29 Alt down after the event,
-// bit 30 the key down before it, bit 31 a release); Alt's release is WM_SYSKEYUP with
-// Alt no longer down, and only Alt alone asks for the menu. Shift+F10 does not. AltGr
-// has no code of its own and the letter it modifies comes as a plain key. Everything is
-// retrieved after the whole action has arrived, so a pointer that ends outside a window
-// that tracks it has its WM_MOUSELEAVE as soon as tracking starts (TrackMouseEvent
-// reads where the pointer is now), and the leave X reports is posted on arrival.
+// bit 30 the key down before it, bit 31 a release). Alt's release is WM_SYSKEYUP with
+// Alt no longer down, and only Alt alone asks for the menu; Shift+F10 does not. AltGr
+// has no code of its own, and the letter it modifies comes as a plain key. A pointer
+// entry makes one move, a drag out of a window one WM_MOUSELEAVE and no messages
+// outside it, and a press released over another window gives that window the release
+// (nobody took the capture) with no leave or move from GDK's crossings as the grab ends.
 const std::vector<RecordedCase> cases = {
     {"alt-alone",
-     {"A:WM_SYSKEYDOWN 0x12 0x20000001", "A:WM_SYSKEYUP 0x12 0xc0000001", "A:SC_KEYMENU 0x0"},
+     {"A:WM_SYSKEYDOWN 0x12 0x20000001",
+      "A:WM_SYSKEYUP 0x12 0xc0000001",
+      "A:SC_KEYMENU 0x0"},
      [](HeadlessHost& h, HWND, HWND) { h.pressKey(VK_MENU); }},
     {"alt-letter",
-     {"A:WM_SYSKEYDOWN 0x12 0x20000001", "A:WM_SYSKEYDOWN 0x46 0x20000001", "A:WM_SYSCHAR 0x66", "A:SC_KEYMENU 0x66", "A:WM_SYSKEYUP 0x46 0xe0000001", "A:WM_SYSKEYUP 0x12 0xc0000001"},
+     {"A:WM_SYSKEYDOWN 0x12 0x20000001",
+      "A:WM_SYSKEYDOWN 0x46 0x20000001",
+      "A:WM_SYSCHAR 0x66",
+      "A:SC_KEYMENU 0x66",
+      "A:WM_SYSKEYUP 0x46 0xe0000001",
+      "A:WM_SYSKEYUP 0x12 0xc0000001"},
      [](HeadlessHost& h, HWND, HWND) { h.pressKey('F', modifierAlt); }},
     {"altgr",
-     {"A:WM_KEYDOWN 0x45 0x1", "A:WM_CHAR 0x65", "A:WM_KEYUP 0x45 0xc0000001"},
+     {"A:WM_KEYDOWN 0x45 0x1",
+      "A:WM_CHAR 0x65",
+      "A:WM_KEYUP 0x45 0xc0000001"},
      [](HeadlessHost& h, HWND, HWND) { h.typeText(u"e"); }},
     {"shift-f10",
-     {"A:WM_KEYDOWN 0x10 0x1", "A:WM_SYSKEYDOWN 0x79 0x1", "A:WM_SYSKEYUP 0x79 0xc0000001", "A:WM_KEYUP 0x10 0xc0000001"},
+     {"A:WM_KEYDOWN 0x10 0x1",
+      "A:WM_SYSKEYDOWN 0x79 0x1",
+      "A:WM_SYSKEYUP 0x79 0xc0000001",
+      "A:WM_KEYUP 0x10 0xc0000001"},
      [](HeadlessHost& h, HWND, HWND) { h.pressKey(VK_F10, modifierShift); }},
     {"ctrl-o",
-     {"A:WM_KEYDOWN 0x11 0x1", "A:WM_KEYDOWN 0x4f 0x1", "A:WM_CHAR 0xf", "A:WM_KEYUP 0x4f 0xc0000001", "A:WM_KEYUP 0x11 0xc0000001"},
+     {"A:WM_KEYDOWN 0x11 0x1",
+      "A:WM_KEYDOWN 0x4f 0x1",
+      "A:WM_CHAR 0xf",
+      "A:WM_KEYUP 0x4f 0xc0000001",
+      "A:WM_KEYUP 0x11 0xc0000001"},
      [](HeadlessHost& h, HWND, HWND) { h.pressKey('O', modifierControl); }},
     {"key-repeat",
-     {"A:WM_KEYDOWN 0x41 0x1", "A:WM_CHAR 0x61", "A:WM_KEYDOWN 0x41 0x40000001", "A:WM_CHAR 0x61", "A:WM_KEYDOWN 0x41 0x40000001", "A:WM_CHAR 0x61", "A:WM_KEYDOWN 0x41 0x40000001", "A:WM_CHAR 0x61", "A:WM_KEYDOWN 0x41 0x40000001", "A:WM_CHAR 0x61", "A:WM_KEYUP 0x41 0xc0000001"},
+     {"A:WM_KEYDOWN 0x41 0x1",
+      "A:WM_CHAR 0x61",
+      "A:WM_KEYDOWN 0x41 0x40000001",
+      "A:WM_CHAR 0x61",
+      "A:WM_KEYDOWN 0x41 0x40000001",
+      "A:WM_CHAR 0x61",
+      "A:WM_KEYDOWN 0x41 0x40000001",
+      "A:WM_CHAR 0x61",
+      "A:WM_KEYDOWN 0x41 0x40000001",
+      "A:WM_CHAR 0x61",
+      "A:WM_KEYUP 0x41 0xc0000001"},
      [](HeadlessHost& h, HWND, HWND) {
          for (int i = 0; i < 5; ++i)
              h.keyDown('A', 0, u'a');
          h.keyUp('A');
      }},
     {"click",
-     {"A:WM_MOUSEMOVE 0x0 50,60", "A:WM_LBUTTONDOWN 0x1 50,60", "A:WM_LBUTTONUP 0x0 50,60"},
+     {"A:WM_MOUSEMOVE 0x0 50,60",
+      "A:WM_LBUTTONDOWN 0x1 50,60",
+      "A:WM_LBUTTONUP 0x0 50,60"},
      [](HeadlessHost& h, HWND, HWND) { h.click(inA); }},
     {"double-click",
-     {"A:WM_MOUSEMOVE 0x0 50,60", "A:WM_LBUTTONDOWN 0x1 50,60", "A:WM_LBUTTONUP 0x0 50,60", "A:WM_LBUTTONDBLCLK 0x1 50,60", "A:WM_LBUTTONUP 0x0 50,60"},
+     {"A:WM_MOUSEMOVE 0x0 50,60",
+      "A:WM_LBUTTONDOWN 0x1 50,60",
+      "A:WM_LBUTTONUP 0x0 50,60",
+      "A:WM_LBUTTONDBLCLK 0x1 50,60",
+      "A:WM_LBUTTONUP 0x0 50,60"},
      [](HeadlessHost& h, HWND, HWND) { h.doubleClick(inA); }},
     {"wheel",
-     {"A:WM_MOUSEMOVE 0x0 50,60", "A:WM_MOUSEWHEEL -120 0x0 150,160", "A:WM_MOUSEWHEEL -120 0x0 150,160", "A:WM_MOUSEWHEEL 120 0x0 150,160"},
+     {"A:WM_MOUSEMOVE 0x0 50,60",
+      "A:WM_MOUSEWHEEL -120 0x0 150,160",
+      "A:WM_MOUSEWHEEL -120 0x0 150,160",
+      "A:WM_MOUSEWHEEL 120 0x0 150,160"},
      [](HeadlessHost& h, HWND, HWND) {
          h.moveMouse(inA);
          h.wheel(inA, -WHEEL_DELTA);
@@ -373,7 +413,10 @@ const std::vector<RecordedCase> cases = {
          h.wheel(inA, WHEEL_DELTA);
      }},
     {"drag-leaving",
-     {"A:WM_MOUSELEAVE", "A:WM_MOUSEMOVE 0x0 50,60", "A:WM_MOUSELEAVE", "A:WM_LBUTTONDOWN 0x1 50,60", "A:WM_MOUSEMOVE 0x1 200,60", "A:WM_MOUSELEAVE"},
+     {"A:WM_MOUSEMOVE 0x0 50,60",
+      "A:WM_LBUTTONDOWN 0x1 50,60",
+      "A:WM_MOUSEMOVE 0x1 200,60",
+      "A:WM_MOUSELEAVE"},
      [](HeadlessHost& h, HWND, HWND) {
          h.moveMouse(inA);
          h.pressButton(inA);
@@ -383,7 +426,11 @@ const std::vector<RecordedCase> cases = {
          h.releaseButton(belowPastA);
      }},
     {"press-release-elsewhere",
-     {"A:WM_MOUSELEAVE", "A:WM_MOUSEMOVE 0x0 50,60", "A:WM_MOUSELEAVE", "A:WM_LBUTTONDOWN 0x1 50,60", "B:WM_MOUSEMOVE 0x1 100,60", "B:WM_LBUTTONUP 0x0 100,60", "B:WM_MOUSEMOVE 0x0 100,60"},
+     {"A:WM_MOUSEMOVE 0x0 50,60",
+      "A:WM_LBUTTONDOWN 0x1 50,60",
+      "A:WM_MOUSELEAVE",
+      "B:WM_MOUSEMOVE 0x1 100,60",
+      "B:WM_LBUTTONUP 0x0 100,60"},
      [](HeadlessHost& h, HWND, HWND) {
          h.moveMouse(inA);
          h.pressButton(inA);
