@@ -37,6 +37,19 @@ HGLOBAL WINAPI LoadResource(HMODULE module, HRSRC resource);
 LPVOID WINAPI LockResource(HGLOBAL data); // the bytes stay valid while the module lives
 DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource);
 BOOL WINAPI FreeResource(HGLOBAL data);
+
+// A module's resources, each level in ascending order of its integer ids (every type
+// and name here is one). A procedure that returns FALSE stops the enumeration, which
+// then fails with ERROR_RESOURCE_ENUM_USER_STOP; none to enumerate fails with the
+// matching ERROR_RESOURCE_*_NOT_FOUND. What a procedure adds to the module is not
+// enumerated by the call that is running.
+using ENUMRESTYPEPROCW = BOOL(CALLBACK*)(HMODULE module, LPWSTR type, LONG_PTR param);
+using ENUMRESNAMEPROCW = BOOL(CALLBACK*)(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR param);
+using ENUMRESLANGPROCW = BOOL(CALLBACK*)(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language, LONG_PTR param);
+BOOL WINAPI EnumResourceTypesW(HMODULE module, ENUMRESTYPEPROCW procedure, LONG_PTR param);
+BOOL WINAPI EnumResourceNamesW(HMODULE module, LPCWSTR type, ENUMRESNAMEPROCW procedure, LONG_PTR param);
+BOOL WINAPI EnumResourceLanguagesW(HMODULE module, LPCWSTR type, LPCWSTR name, ENUMRESLANGPROCW procedure,
+                                   LONG_PTR param);
 #define FindResource FindResourceW
 #define FindResourceEx FindResourceExW
 

@@ -1,6 +1,6 @@
 // The module table and the kernel32 module and resource calls: GetModuleHandleW,
-// FindResourceW, FindResourceExW, LoadResource, LockResource, SizeofResource, and
-// LoadStringW over RT_STRING blocks.
+// FindResourceW, FindResourceExW, LoadResource, LockResource, SizeofResource, the
+// EnumResource* calls, and LoadStringW over RT_STRING blocks.
 // What must hold: handles are checked (a stale HRSRC or HINSTANCE fails), lookups
 // are one map search, and no string read goes past its block's bytes.
 #include "resources/module.h"
@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 static_assert(std::endian::native == std::endian::little, "resource bytes are read as little-endian UTF-16");
 
@@ -194,6 +195,82 @@ DWORD WINAPI SizeofResource(HMODULE module, HRSRC resource)
 }
 
 BOOL WINAPI FreeResource(HGLOBAL) { return FALSE; }
+
+namespace {
+
+// Runs `visit` on each key in order over a copy of the keys, so that a procedure
+// changing the module cannot disturb the walk; FALSE with `missing` when there is none.
+template <class Key, class Visit>
+BOOL enumerateKeys(const std::vector<Key>& keys, DWORD missing, Visit visit)
+{
+    if (keys.empty()) {
+        SetLastError(missing);
+        return FALSE;
+    }
+    for (const Key& key : keys)
+        if (!visit(key)) {
+            SetLastError(ERROR_RESOURCE_ENUM_USER_STOP);
+            return FALSE;
+        }
+    return TRUE;
+}
+
+} // namespace
+
+BOOL WINAPI EnumResourceTypesW(HMODULE moduleHandle, ENUMRESTYPEPROCW procedure, LONG_PTR param)
+{
+    Module* module = findModule(moduleHandle);
+    if (module == nullptr || procedure == nullptr) {
+        SetLastError(module == nullptr ? ERROR_MOD_NOT_FOUND : ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<WORD> types;
+    for (const auto& [key, languages] : module->entries)
+        if (types.empty() || types.back() != key.first)
+            types.push_back(key.first);
+    HMODULE handle = module->handle;
+    return enumerateKeys(types, ERROR_RESOURCE_TYPE_NOT_FOUND,
+                         [&](WORD type) { return procedure(handle, MAKEINTRESOURCEW(type), param); });
+}
+
+BOOL WINAPI EnumResourceNamesW(HMODULE moduleHandle, LPCWSTR type, ENUMRESNAMEPROCW procedure, LONG_PTR param)
+{
+    Module* module = findModule(moduleHandle);
+    WORD typeId = 0;
+    if (module == nullptr || procedure == nullptr || !resourceId(type, typeId)) {
+        SetLastError(module == nullptr ? ERROR_MOD_NOT_FOUND : ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<WORD> names;
+    for (auto found = module->entries.lower_bound({typeId, 0}); found != module->entries.end() && found->first.first == typeId;
+         ++found)
+        names.push_back(found->first.second);
+    HMODULE handle = module->handle;
+    return enumerateKeys(names, ERROR_RESOURCE_TYPE_NOT_FOUND, [&](WORD name) {
+        return procedure(handle, MAKEINTRESOURCEW(typeId), MAKEINTRESOURCEW(name), param);
+    });
+}
+
+BOOL WINAPI EnumResourceLanguagesW(HMODULE moduleHandle, LPCWSTR type, LPCWSTR name, ENUMRESLANGPROCW procedure,
+                                   LONG_PTR param)
+{
+    Module* module = findModule(moduleHandle);
+    WORD typeId = 0;
+    WORD nameId = 0;
+    if (module == nullptr || procedure == nullptr || !resourceId(type, typeId) || !resourceId(name, nameId)) {
+        SetLastError(module == nullptr ? ERROR_MOD_NOT_FOUND : ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<WORD> languages;
+    auto found = module->entries.find({typeId, nameId});
+    if (found != module->entries.end())
+        for (const auto& [language, entry] : found->second)
+            languages.push_back(language);
+    HMODULE handle = module->handle;
+    return enumerateKeys(languages, ERROR_RESOURCE_NAME_NOT_FOUND, [&](WORD language) {
+        return procedure(handle, MAKEINTRESOURCEW(typeId), MAKEINTRESOURCEW(nameId), language, param);
+    });
+}
 
 int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferSize)
 {
