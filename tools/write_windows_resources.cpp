@@ -2,7 +2,7 @@
 // resources as a resource script of raw data files (<output>.rc and <output>.data/),
 // which windres compiles into the object the link takes.
 // Usage: write_windows_resources <output.res> [processor architecture of the target]
-#include "program_resources.h"
+#include "res/program_resources.h"
 #include "windows_resource_file.h"
 
 #include <cstdio>

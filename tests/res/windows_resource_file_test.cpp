@@ -2,7 +2,7 @@
 // opens with the empty entry of a 32-bit .res, holds every resource the platform's
 // loaders see exactly once with the same bytes (the manifest naming the target's
 // architecture instead), each entry on a 32-bit boundary, and nothing else.
-#include "program_resources.h"
+#include "res/program_resources.h"
 #include "windows_resource_file.h"
 
 #include <gtest/gtest.h>
