@@ -18,6 +18,8 @@ struct MenuServices {
     void (*cancelMode)(HWND window) = nullptr;
     // DestroyWindow destroys the menu still attached to the window (DestroyMenu).
     BOOL (*destroyMenu)(HMENU menu) = nullptr;
+    // SetMenu takes only a live menu (IsMenu).
+    BOOL (*isMenu)(HMENU menu) = nullptr;
 };
 
 void setMenuServices(const MenuServices& services);

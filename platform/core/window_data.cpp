@@ -3,6 +3,7 @@
 #include "base/display.h"
 #include "base/saturating.h"
 #include "core/core_internal.h"
+#include "core/menu_services.h"
 
 #include <algorithm>
 #include <cstring>
@@ -240,6 +241,11 @@ BOOL SetMenu(HWND handle, HMENU menu)
         return FALSE;
     if (window->style & WS_CHILD) {
         SetLastError(ERROR_CHILD_WINDOW_MENU);
+        return FALSE;
+    }
+    // A handle that is no menu is refused and the window keeps the menu it has.
+    if (menu != nullptr && menuServices().isMenu != nullptr && !menuServices().isMenu(menu)) {
+        SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
     }
     window->menu = menu;

@@ -99,6 +99,7 @@ void installMenuServices()
     services.keyMenu = keyMenuService;
     services.cancelMode = cancelModeService;
     services.destroyMenu = &DestroyMenu;
+    services.isMenu = &IsMenu;
     setMenuServices(services);
     registerPopupMenuClass();
 }

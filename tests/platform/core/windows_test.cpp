@@ -562,14 +562,30 @@ TEST_F(WindowTree, DefaultPositionsAndTheDesktop)
     EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
 }
 
-TEST_F(WindowTree, MenuHandleValueIsKept)
+// SetMenu takes a live menu or null; a handle that is no menu fails with
+// ERROR_INVALID_MENU_HANDLE and the window keeps its menu.
+TEST_F(WindowTree, SetMenuTakesOnlyAMenuAndKeepsTheOldOneOtherwise)
 {
     HWND top = createTop(u"top", RECT{0, 0, 100, 100});
-    HMENU value = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0xABCD0));
-    EXPECT_TRUE(SetMenu(top, value));
-    EXPECT_EQ(GetMenu(top), value);
+    HMENU kept = CreateMenu();
+    HMENU destroyed = CreateMenu();
+    DestroyMenu(destroyed);
+    ASSERT_TRUE(SetMenu(top, kept));
+    ASSERT_EQ(GetMenu(top), kept);
+    const HMENU refused[] = {reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0xABCD0)), destroyed,
+                             reinterpret_cast<HMENU>(top)};
+    for (HMENU value : refused) {
+        SetLastError(0);
+        EXPECT_FALSE(SetMenu(top, value));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
+        EXPECT_EQ(GetMenu(top), kept);
+    }
     HWND child = createChild(top, u"child", 1, RECT{0, 0, 10, 10});
-    EXPECT_FALSE(SetMenu(child, value));
+    EXPECT_FALSE(SetMenu(child, kept));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CHILD_WINDOW_MENU));
+    EXPECT_TRUE(SetMenu(top, nullptr));
+    EXPECT_EQ(GetMenu(top), nullptr);
+    DestroyMenu(kept);
 }
 
 } // namespace
