@@ -10,6 +10,7 @@
 #include "commctrl.h"
 #include "windows.h"
 
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -47,11 +48,24 @@ struct MadeWindow {
 
 struct WindowRun {
     FuzzInput& input;
-    std::vector<MadeWindow> windows;   // destroyed ones stay: stale handles are tried too
+    // Destroyed ones stay: stale handles are tried too. A deque, as callbacks add windows
+    // while an operation holds one of them.
+    std::deque<MadeWindow> windows;
     std::vector<HTREEITEM> treeItems;  // every item a tree answered with, deleted ones too
     std::vector<HIMAGELIST> imageLists; // destroyed ones too
     std::vector<HWND> destroyInNotify; // windows the parent destroys at their next notification
+    std::vector<HMENU> menus;          // popup menus made for tracking, destroyed ones too
 };
+
+// The index in fuzzedWindowClasses() of the class window belongs to; -1 for others.
+int classIndexOf(HWND window);
+
+// Builders for the modal operations (modal_builders.cpp). A dialog template in the plain
+// DLGTEMPLATE form, complete as its counts say, items of the table's classes and of
+// Button and Static by atom, in DWORD-aligned storage.
+std::vector<DWORD> dialogTemplate(FuzzInput& input);
+// A popup menu of strings, separators and submenus (two levels at most), kept in run.menus.
+HMENU popupMenu(WindowRun& run, int depth = 0);
 
 // Argument builders shared by the generators (window_messages.cpp).
 LRESULT sendValues(WindowRun& run, HWND window, UINT message);

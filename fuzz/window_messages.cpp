@@ -320,7 +320,8 @@ LRESULT sendToolInfo(WindowRun& run, HWND window, UINT message)
     TextBuffer text(run.input);
     TOOLINFOW info = run.input.plain<TOOLINFOW>();
     info.cbSize = run.input.byte() % 8 ? sizeof info : static_cast<UINT>(run.input.below(sizeof info + 8));
-    info.hwnd = run.windows.empty() ? nullptr : run.windows[run.input.below(run.windows.size())].handle;
+    // Now and then no window: with uId 0 that is the key a tooltip uses for "no tool".
+    info.hwnd = run.input.byte() % 16 == 0 ? nullptr : run.windows[run.input.below(run.windows.size())].handle;
     if (info.uFlags & TTF_IDISHWND)
         info.uId = reinterpret_cast<UINT_PTR>(run.windows[run.input.below(run.windows.size())].handle);
     info.hinst = nullptr;
