@@ -276,6 +276,17 @@ HWND SetParent(HWND childHandle, HWND newParentHandle)
     linkChild(newParent, child, true);
     child->messageOnly = newParent->messageOnly;
     if (isTopLevel(child) && !child->messageOnly) {
+        // A child may be of any size; a top-level window stops at the largest a host
+        // window and its backing image may be, as at creation.
+        int width = child->windowRect.right - child->windowRect.left;
+        int height = child->windowRect.bottom - child->windowRect.top;
+        limitHostWindowSize(width, height);
+        if (width != child->windowRect.right - child->windowRect.left ||
+            height != child->windowRect.bottom - child->windowRect.top) {
+            setWindowPosition(child, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE, false);
+            if ((child = findWindow(childHandle)) == nullptr || !isTopLevel(child))
+                return oldHandle == windowing.desktop->handle ? GetDesktopWindow() : oldHandle;
+        }
         if (Host* host = currentHost())
             host->createWindow(childHandle, hostKindOf(child), child->windowRect);
         createSurface(child);

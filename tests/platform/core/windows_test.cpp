@@ -440,7 +440,7 @@ TEST_F(WindowTree, GeometryAndMappingAcrossTheTree)
 
 // Regression (found by fuzz_windows): a top-level or popup window sized to millions of
 // pixels asked for a backing image of gigabytes. Such windows now stop at the
-// maximum tracking size.
+// maximum tracking size, a child of that size too once SetParent makes it top-level.
 TEST_F(WindowTree, HugeTopLevelWindowAskedForAHugeBackingImage)
 {
     const int widest = GetSystemMetrics(SM_CXMAXTRACK);
@@ -450,7 +450,11 @@ TEST_F(WindowTree, HugeTopLevelWindowAskedForAHugeBackingImage)
     HWND popup = CreateWindowExW(0, recordingClass, u"popup", WS_POPUP | WS_VISIBLE, 0, 0, INT_MAX, 1 << 20, nullptr,
                                  nullptr, nullptr, nullptr);
     ASSERT_NE(popup, nullptr);
-    for (HWND window : {top, popup}) {
+    HWND child = CreateWindowExW(0, recordingClass, u"child", WS_CHILD | WS_VISIBLE, 0, 0, INT_MAX, 1 << 20, top,
+                                 nullptr, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(SetParent(child, nullptr), top);
+    for (HWND window : {top, popup, child}) {
         RECT rect{};
         GetWindowRect(window, &rect);
         EXPECT_EQ(rect.right - rect.left, widest);
