@@ -30,6 +30,13 @@ public:
             word(unit);
         word(0);
     }
+    // A name where a name or an ordinal may stand: a first unit of 0xFFFF would mark an ordinal.
+    void name(std::u16string value)
+    {
+        if (!value.empty() && value.front() == 0xFFFF)
+            value.front() = u'?';
+        text(value);
+    }
     void alignTo4()
     {
         if (words.size() % 2 != 0)
@@ -79,7 +86,7 @@ void itemClass(TemplateWriter& out, FuzzInput& input)
         return;
     }
     const auto classes = fuzzedWindowClasses();
-    out.text(choice == 7 ? input.text(12) : std::u16string(classes[input.below(classes.size())].name));
+    out.name(choice == 7 ? input.text(12) : std::u16string(classes[input.below(classes.size())].name));
 }
 
 void item(TemplateWriter& out, FuzzInput& input)
@@ -102,7 +109,7 @@ void item(TemplateWriter& out, FuzzInput& input)
         out.word(0xFFFF); // a resource ordinal as the text (an icon for SS_ICON)
         out.word(input.word());
     } else {
-        out.text(input.text(24));
+        out.name(input.text(24));
     }
     const std::size_t extra = input.byte() % 8 == 0 ? input.below(8) : 0;
     out.word(static_cast<WORD>(extra == 0 ? 0 : extra * 2 + 2)); // its size with this word
