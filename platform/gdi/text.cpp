@@ -179,6 +179,10 @@ void fillBackground(DeviceContext& dc, RECT rect, const RECT* clip)
 
 } // namespace
 
+// The tallest em a font gets, in pixels. Pango and cairo lose a font object for every
+// layout of a font taller than 65535 pixels, and no screen shows a glyph near this size.
+constexpr long long largestFontPixels = 32767;
+
 std::unique_ptr<GdiObject> makeFontObject(const LOGFONTW& logFont)
 {
     auto object = std::make_unique<GdiObject>();
@@ -194,15 +198,16 @@ std::unique_ptr<GdiObject> makeFontObject(const LOGFONTW& logFont)
     pango_font_description_set_style(font.description, logFont.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     int pixels = 12;
     if (logFont.lfHeight < 0)
-        pixels = -logFont.lfHeight;
+        pixels = static_cast<int>(std::min<long long>(-static_cast<long long>(logFont.lfHeight), largestFontPixels));
     pango_font_description_set_absolute_size(font.description, pixels * PANGO_SCALE);
     if (logFont.lfHeight > 0) {
         // A positive height is the cell (ascent + descent): scale the em to fit it.
         computeMetrics(font);
         int cell = font.metrics->ascent + font.metrics->descent;
         if (cell > 0) {
-            int em = (logFont.lfHeight * pixels + cell / 2) / cell;
-            pango_font_description_set_absolute_size(font.description, (em < 1 ? 1 : em) * PANGO_SCALE);
+            const long long em = (static_cast<long long>(logFont.lfHeight) * pixels + cell / 2) / cell;
+            const int held = static_cast<int>(std::clamp<long long>(em, 1, largestFontPixels));
+            pango_font_description_set_absolute_size(font.description, held * PANGO_SCALE);
         }
         font.metrics.reset();
     }

@@ -2,6 +2,7 @@
 // DT_CALCRECT answers, prefixes, ellipsis, tabs and word breaks.
 #include "canvas.h"
 
+#include <climits>
 #include <cstring>
 
 using quorbelix::test::Canvas;
@@ -421,6 +422,29 @@ TEST(TextCache, AFontMadeAfterAnotherWasDeletedMeasuresItsOwnText)
         previous = shaped;
         DeleteObject(font);
     }
+}
+
+// Regression (found by fuzz_windows through a dialog template's point size): a font
+// taller than 65535 pixels made pango and cairo lose a font object per layout (a leak
+// under the sanitizer build), INT_MIN overflowed as it was negated and a huge positive
+// height as it was scaled. Every such font is measured as the tallest font there is.
+TEST_F(TextTest, HugeFontHeightsAreHeldToTheTallestFont)
+{
+    const auto heightOf = [&](LONG height) {
+        LOGFONTW logFont{};
+        logFont.lfHeight = height;
+        HFONT font = CreateFontIndirectW(&logFont);
+        SelectObject(canvas.dc, font);
+        const LONG measured = extent(u"x").cy;
+        SelectObject(canvas.dc, GetStockObject(DEFAULT_GUI_FONT));
+        DeleteObject(font);
+        return measured;
+    };
+    const LONG tallest = heightOf(-32767);
+    EXPECT_GT(tallest, 30000);
+    const LONG heights[] = {-70000, -1000000, INT_MIN, -INT_MAX, 70000, INT_MAX};
+    for (LONG height : heights)
+        EXPECT_NEAR(heightOf(height), tallest, tallest / 10) << "height " << height;
 }
 
 } // namespace
