@@ -184,6 +184,12 @@ struct FolderState {
 // a folder beside it, since opening a path that names no file creates it, empty (the
 // database library's own behaviour, which the program keeps).
 struct Scratch {
+    Scratch();
+    ~Scratch();
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    std::string root;
     std::string folder;
     std::string database;
     std::string elsewhere;
@@ -216,30 +222,37 @@ FolderState stateOf(const Scratch& scratch)
     std::abort();
 }
 
+Scratch::Scratch()
+{
+    std::string pattern = (fs::temp_directory_path() / "quorbelix-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        fail("cannot make a scratch folder");
+    root = pattern;
+    folder = root + "/database";
+    elsewhere = root + "/elsewhere";
+    fs::create_directory(folder);
+    fs::create_directory(elsewhere);
+    database = folder + "/viewer.db";
+    otherFile = elsewhere + "/notes.txt";
+    missing = elsewhere + "/missing.db";
+    std::ofstream(otherFile) << "not a database\n";
+    sqlite3* made = nullptr;
+    if (sqlite3_open(database.c_str(), &made) != SQLITE_OK ||
+        sqlite3_exec(made, databaseSql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(sqlite3_errmsg(made));
+    sqlite3_close(made);
+    before = stateOf(*this);
+}
+
+Scratch::~Scratch()
+{
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+}
+
 Scratch& scratch()
 {
-    static Scratch made = [] {
-        Scratch s;
-        std::string pattern = (fs::temp_directory_path() / "quorbelix-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            fail("cannot make a scratch folder");
-        s.folder = pattern + "/database";
-        s.elsewhere = pattern + "/elsewhere";
-        fs::create_directory(s.folder);
-        fs::create_directory(s.elsewhere);
-        s.database = s.folder + "/viewer.db";
-        s.otherFile = s.elsewhere + "/notes.txt";
-        s.missing = s.elsewhere + "/missing.db";
-        std::ofstream(s.otherFile) << "not a database\n";
-        sqlite3* database = nullptr;
-        if (sqlite3_open(s.database.c_str(), &database) != SQLITE_OK ||
-            sqlite3_exec(database, databaseSql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(sqlite3_errmsg(database));
-        sqlite3_close(database);
-        s.before = stateOf(s);
-        std::atexit([] { fs::remove_all(fs::path(scratch().folder).parent_path()); });
-        return s;
-    }();
+    static Scratch made;
     return made;
 }
 

@@ -21,7 +21,7 @@ export LSAN_OPTIONS="suppressions=$repo/tests/leak-suppressions.txt:print_suppre
 export FONTCONFIG_FILE="$repo/tests/fonts.conf"
 mkdir -p "$folder/artifacts"
 status=0
-for target in database resources windows; do
+for target in database resources windows program; do
     scratch=$(mktemp -d)
     echo "fuzz_$target: $seconds s"
     if ! "$folder/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
