@@ -368,9 +368,9 @@ MainFrame* ProgramFuzz::frame()
 
 TableView* ProgramFuzz::shownPage(MainFrame& frame)
 {
-    for (TableView* page : frame.tabWindow.pages)
+    for (const auto& page : frame.tabWindow.pages)
         if (page && page->window && IsWindowVisible(page->window))
-            return page;
+            return page.get();
     return nullptr;
 }
 
