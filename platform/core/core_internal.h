@@ -130,6 +130,7 @@ struct Window {
     // to restore to is kept while the window is in either state.
     RECT normalRect{0, 0, 0, 0};
     bool restoreToMaximized = false; // minimised from maximised (WPF_RESTORETOMAXIMIZED)
+    bool hiddenWithOwner = false;    // hidden as its owner was minimised; shown again as it is restored
     WORD uiState = 0; // UISF_HIDEFOCUS | UISF_HIDEACCEL (WM_QUERYUISTATE)
     std::unique_ptr<Surface> surface; // top-level and popup windows only
 };
@@ -336,6 +337,8 @@ void sendSize(Window* window);        // WM_SIZE with the type and the client si
 // rectangle (the work area when maximised, the normal one when restored; `hostRect` when
 // the host reports it) and WM_SIZE with the new type even when the size stays.
 void placeWindow(Window* window, Placement target, bool fromHost, const RECT* hostRect = nullptr);
+// DefWindowProcW's WM_SHOWWINDOW: an owned window follows its owner's minimise and restore.
+LRESULT defShowWindow(HWND window, WPARAM show, LPARAM status);
 
 // --- painting (painting.cpp) ---
 enum class ChildMode { byStyle, all, none };

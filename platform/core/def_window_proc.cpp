@@ -215,6 +215,7 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         if ((window->style & WS_CHILD) && window->parent != nullptr)
             return sendMessage(window->parent->handle, message, wParam, lParam);
         return 0;
+    case WM_SHOWWINDOW: return defShowWindow(handle, wParam, lParam);
     case WM_WINDOWPOSCHANGED: return onWindowPositionChanged(window, reinterpret_cast<const WINDOWPOS*>(lParam));
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:

@@ -3,13 +3,17 @@
 // the host (HostEvents::resized with SIZE_*). IsIconic, IsZoomed, GetWindowPlacement.
 // What must hold: the style bits are the one record of the placement; each change of
 // placement sends WM_SIZE with its SIZE_* type, once; the normal rectangle is kept
-// while the window is minimised or maximised and restored from.
+// while the window is minimised or maximised and restored from; owned windows are hidden
+// while their owner is minimised (WM_SHOWWINDOW with SW_PARENTCLOSING, SW_PARENTOPENING),
+// and only those the minimise hid come back with the restore.
 //
 // Call flow:
 //   ShowWindow -> showRequestOf -> WM_SHOWWINDOW -> [placeWindow while hidden]
 //     -> setWindowPosition (show/hide) -> [placeWindow -> host->showWindow(SW_*)
 //     -> setWindowPosition (rectangle) -> WM_SIZE]
 //   HostEvents::resized -> placeWindow(fromHost) -> setWindowPosition -> WM_SIZE
+//   placeWindow -> [hideOwnedWindows before a minimise, showOwnedWindows after a restore]
+//     -> WM_SHOWWINDOW(SW_PARENT*) -> DefWindowProcW -> defShowWindow -> ShowWindow
 #include "base/display.h"
 #include "core/core_internal.h"
 
@@ -71,6 +75,43 @@ int hostCommandOf(Placement target)
     }
 }
 
+// The visible top-level windows `owner` owns (or those the minimise hid), taken before any
+// message is sent, since a procedure may create or destroy windows meanwhile.
+std::vector<HWND> ownedWindowsOf(HWND owner, bool hiddenWithOwner)
+{
+    std::vector<HWND> owned;
+    for (Window* top = state().desktop->firstChild; top != nullptr; top = top->next)
+        if (top->owner != nullptr && top->owner->handle == owner &&
+            (hiddenWithOwner ? top->hiddenWithOwner && !(top->style & WS_VISIBLE) : (top->style & WS_VISIBLE) != 0))
+            owned.push_back(top->handle);
+    return owned;
+}
+
+void hideOwnedWindows(HWND owner)
+{
+    for (HWND handle : ownedWindowsOf(owner, false)) {
+        Window* window = lookupWindow(handle);
+        if (window == nullptr)
+            continue;
+        window->hiddenWithOwner = true;
+        sendMessage(handle, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING);
+        // A procedure that keeps its window on screen keeps it out of the restore too.
+        if ((window = lookupWindow(handle)) != nullptr && (window->style & WS_VISIBLE))
+            window->hiddenWithOwner = false;
+    }
+}
+
+void showOwnedWindows(HWND owner)
+{
+    for (HWND handle : ownedWindowsOf(owner, true)) {
+        Window* window = lookupWindow(handle);
+        if (window == nullptr)
+            continue;
+        window->hiddenWithOwner = false;
+        sendMessage(handle, WM_SHOWWINDOW, TRUE, SW_PARENTOPENING);
+    }
+}
+
 } // namespace
 
 Placement placementOf(const Window* window)
@@ -101,6 +142,11 @@ void placeWindow(Window* window, Placement target, bool fromHost, const RECT* ho
 {
     const HWND handle = window->handle;
     const Placement before = placementOf(window);
+    if (target == Placement::minimized && before != Placement::minimized && !window->messageOnly) {
+        hideOwnedWindows(handle);
+        if ((window = lookupWindow(handle)) == nullptr)
+            return;
+    }
     const RECT restoreTo = window->normalRect;
     setPlacementStyle(window, target);
     // For a hidden window this is a placement alone: the host keeps it off screen and maps
@@ -123,8 +169,23 @@ void placeWindow(Window* window, Placement target, bool fromHost, const RECT* ho
     if ((window = lookupWindow(handle)) == nullptr || before == target)
         return;
     // A change of placement is news even when the client keeps its size.
-    if (clientWidth(window) == oldWidth && clientHeight(window) == oldHeight)
+    if (clientWidth(window) == oldWidth && clientHeight(window) == oldHeight) {
         sendSize(window);
+        if (lookupWindow(handle) == nullptr)
+            return;
+    }
+    if (before == Placement::minimized)
+        showOwnedWindows(handle);
+}
+
+LRESULT defShowWindow(HWND handle, WPARAM show, LPARAM status)
+{
+    Window* window = lookupWindow(handle);
+    if (window == nullptr || window->owner == nullptr || (status != SW_PARENTCLOSING && status != SW_PARENTOPENING))
+        return 0;
+    if ((show != FALSE) != ((window->style & WS_VISIBLE) != 0))
+        ShowWindow(handle, show != FALSE ? SW_SHOWNOACTIVATE : SW_HIDE);
+    return 0;
 }
 
 } // namespace platform::core

@@ -191,5 +191,118 @@ TEST_F(Placement, CreationStylesAndShowDefaultPlaceTheWindow)
     EXPECT_FALSE(IsZoomed(child)) << "child windows are never maximised";
 }
 
+// Owned windows go with their owner, as on Win32: hidden as it is minimised (WM_SHOWWINDOW
+// with SW_PARENTCLOSING, which DefWindowProcW carries out), shown again without activation
+// as it is restored (SW_PARENTOPENING), whoever asks. Used to fail: the owned window stayed
+// on screen over a minimised owner (on a real display: a modal About box left alone, or
+// hidden with its disabled frame and never shown again).
+class OwnedWindows : public Placement, public ::testing::WithParamInterface<bool> {
+protected:
+    OwnedWindows()
+    {
+        owned = CreateWindowExW(0, recordingClass, u"owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 150, 200, 100,
+                                top, nullptr, nullptr, nullptr);
+        hiddenOwned = CreateWindowExW(0, recordingClass, u"hiddenOwned", WS_POPUP | WS_CAPTION, 150, 150, 200, 100,
+                                      top, nullptr, nullptr, nullptr);
+        CreateWindowExW(0, recordingClass, u"unowned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 150, 200, 100,
+                        nullptr, nullptr, nullptr, nullptr);
+        host.runUntilIdle();
+        recorder.clear();
+    }
+    void minimize()
+    {
+        if (GetParam())
+            host.minimize(top);
+        else
+            ShowWindow(top, SW_MINIMIZE);
+    }
+    void restore()
+    {
+        if (GetParam())
+            host.restore(top);
+        else
+            ShowWindow(top, SW_RESTORE);
+    }
+    // "window:WM_SHOWWINDOW(shown,status)" and "window:WM_SIZE(type)" in order.
+    std::vector<std::string> showsAndSizes() const
+    {
+        std::vector<std::string> seen;
+        for (const Entry& entry : recorder.all())
+            if (entry.message == WM_SHOWWINDOW)
+                seen.push_back(entry.window + ":WM_SHOWWINDOW(" + std::to_string(entry.wParam) + "," +
+                               std::to_string(entry.lParam) + ")");
+            else if (entry.message == WM_SIZE)
+                seen.push_back(entry.window + ":WM_SIZE(" + std::to_string(entry.wParam) + ")");
+        return seen;
+    }
+    HWND owned = nullptr;
+    HWND hiddenOwned = nullptr;
+};
+
+TEST_P(OwnedWindows, HideWithTheirOwnerAndComeBackWithIt)
+{
+    minimize();
+    EXPECT_EQ(showsAndSizes(), (std::vector<std::string>{"owned:WM_SHOWWINDOW(0,1)", "owned:WM_SHOWWINDOW(0,0)",
+                                                         "top:WM_SIZE(1)"}));
+    EXPECT_FALSE(IsWindowVisible(owned));
+    EXPECT_FALSE(host.record(owned)->shown) << "taken off the display";
+    EXPECT_TRUE(IsIconic(top));
+    recorder.clear();
+
+    restore();
+    EXPECT_EQ(showsAndSizes(), (std::vector<std::string>{"top:WM_SIZE(0)", "owned:WM_SHOWWINDOW(1,3)",
+                                                         "owned:WM_SHOWWINDOW(1,0)"}));
+    EXPECT_TRUE(IsWindowVisible(owned));
+    EXPECT_TRUE(host.record(owned)->shown);
+    EXPECT_FALSE(IsWindowVisible(hiddenOwned)) << "only what the minimise hid comes back";
+    recorder.clear();
+
+    // A second round behaves as the first: nothing of the first is left over.
+    minimize();
+    restore();
+    EXPECT_TRUE(IsWindowVisible(owned));
+    EXPECT_EQ(recorder.count("owned", WM_SHOWWINDOW), 4);
+}
+
+TEST_P(OwnedWindows, AWindowThatRefusesToHideIsNotShownAgain)
+{
+    recorder.setHandler("owned", [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_SHOWWINDOW)
+            return 0;
+        return std::nullopt;
+    });
+    minimize();
+    EXPECT_TRUE(IsWindowVisible(owned));
+    restore();
+    EXPECT_EQ(showsAndSizes(), (std::vector<std::string>{"owned:WM_SHOWWINDOW(0,1)", "top:WM_SIZE(1)",
+                                                         "top:WM_SIZE(0)"}));
+}
+
+TEST_P(OwnedWindows, AnOwnedWindowMayDestroyItselfOrItsOwnerAsItIsTold)
+{
+    for (const char* destroyed : {"owned", "top"}) {
+        SCOPED_TRACE(destroyed);
+        HWND victim = std::string(destroyed) == "owned" ? owned : top;
+        recorder.setHandler("owned", [victim](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message == WM_SHOWWINDOW)
+                DestroyWindow(victim);
+            return std::nullopt;
+        });
+        minimize();
+        EXPECT_FALSE(IsWindow(victim));
+        if (IsWindow(top)) {
+            EXPECT_TRUE(IsIconic(top));
+            restore();
+            EXPECT_FALSE(IsIconic(top));
+        }
+        recorder.clearHandlers();
+        owned = CreateWindowExW(0, recordingClass, u"owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 150, 200, 100,
+                                IsWindow(top) ? top : nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Asking, OwnedWindows, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "TheUser" : "TheProgram"; });
+
 } // namespace
 } // namespace coretest
