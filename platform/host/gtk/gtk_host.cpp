@@ -6,7 +6,9 @@
 // the core may destroy the window in that call; every handler is connected behind
 // the callback barrier (connectSignal), so no exception unwinds into GTK; the
 // host maps only what the core has shown, and a window's minimised/maximised state
-// (sizeType) is the core's, set at once when the core asks.
+// (sizeType) is the core's, set at once when the core asks; what the window manager
+// offers a top-level window (sizing, minimise, maximise, close, its type) follows the
+// window's styles.
 //
 // Sections: HostWindow and helpers; signal handlers; GtkHost (windows, show and
 // placement, title and icons, presenting and activation, cursor and capture,
@@ -15,6 +17,7 @@
 // Call flow:
 //   openDisplayHost -> startWithoutOpenGl -> gtk_init_check -> GtkHost
 //   createWindow -> gtk_window_new + drawing area + connectSignal (guarded handlers)
+//     -> applyStyleHints (size hints, dialog type; functions and decorations on realize)
 //   showWindow -> applyShowState (iconify/maximise, also before the first map)
 //     -> raiseAndFocus or show, unless the command only places a hidden window
 //   present -> keep the backing -> gtk_widget_queue_draw_area -> onDraw paints it
@@ -29,6 +32,7 @@
 #include "host/gtk/file_chooser.h"
 #include "host/gtk/input_translation.h"
 #include "host/gtk/text_conversion.h"
+#include "host/gtk/window_hints.h"
 #include "host/gtk/window_icons.h"
 #include "windows.h"
 
@@ -64,6 +68,11 @@ struct HostWindow {
     int sizeType = static_cast<int>(SIZE_RESTORED);
     WheelAccumulator wheel;
     bool exposeReported = false;
+    // What the window manager may offer, from the window's styles at creation: a window
+    // without WS_THICKFRAME keeps the size the core gives it (minimum = maximum).
+    bool fixedSize = false;
+    GdkWMFunction functions = GDK_FUNC_ALL;
+    GdkWMDecoration decorations = GDK_DECOR_ALL;
 };
 
 RECT rectAt(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
@@ -105,6 +114,37 @@ private:
     GdkKeymap* keymap;
 };
 
+// GDK's functions and decorations of the hints. GDK_FUNC_ALL and GDK_DECOR_ALL invert
+// the bits beside them, so both sets are built bit by bit without them.
+GdkWMFunction functionsOf(const WindowHints& hints)
+{
+    unsigned functions = GDK_FUNC_MOVE;
+    functions |= hints.resize ? GDK_FUNC_RESIZE : 0;
+    functions |= hints.minimize ? GDK_FUNC_MINIMIZE : 0;
+    functions |= hints.maximize ? GDK_FUNC_MAXIMIZE : 0;
+    functions |= hints.close ? GDK_FUNC_CLOSE : 0;
+    return static_cast<GdkWMFunction>(functions);
+}
+GdkWMDecoration decorationsOf(const WindowHints& hints)
+{
+    unsigned decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE;
+    decorations |= hints.resize ? GDK_DECOR_RESIZEH : 0;
+    decorations |= hints.minimize ? GDK_DECOR_MINIMIZE : 0;
+    decorations |= hints.maximize ? GDK_DECOR_MAXIMIZE : 0;
+    decorations |= hints.close ? GDK_DECOR_MENU : 0;
+    return static_cast<GdkWMDecoration>(decorations);
+}
+
+// Keeps the window manager from resizing a fixed-size window: its one allowed size.
+void setFixedSize(GtkWindow* window, const RECT& rect)
+{
+    GdkGeometry geometry{};
+    geometry.min_width = geometry.max_width = std::max<LONG>(1, rect.right - rect.left);
+    geometry.min_height = geometry.max_height = std::max<LONG>(1, rect.bottom - rect.top);
+    gtk_window_set_geometry_hints(window, nullptr, &geometry,
+                                  static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+}
+
 class GtkHost final : public Host {
 public:
     explicit GtkHost(GdkDisplay* display) : display(display), keyboard(display), translator(keyboard) {}
@@ -144,6 +184,7 @@ private:
     static void raiseAndFocus(HostWindow* window);
     static bool placesOnly(int showCommand);
     static void applyShowState(HostWindow* window, int showCommand);
+    static void applyStyleHints(HostWindow* window);
     GdkMonitor* primaryMonitor() const;
     void releaseGrab();
 
@@ -284,6 +325,16 @@ void onAreaRealize(GtkWidget*, gpointer data)
     window->host->applyCursor(window);
 }
 
+// GTK sets the window manager's hints of its own as it realises a window; these follow.
+void onWindowRealize(GtkWidget* widget, gpointer data)
+{
+    auto* window = static_cast<HostWindow*>(data);
+    if (GdkWindow* gdkWindow = gtk_widget_get_window(widget)) {
+        gdk_window_set_functions(gdkWindow, window->functions);
+        gdk_window_set_decorations(gdkWindow, window->decorations);
+    }
+}
+
 gboolean onTimeout(gpointer data)
 {
     *static_cast<bool*>(data) = true;
@@ -343,6 +394,8 @@ void GtkHost::createWindow(HWND handle, HostWindowKind kind, const RECT& screenR
                       std::max<LONG>(1, screenRect.bottom - screenRect.top));
     if (kind == HostWindowKind::popup)
         gtk_window_set_type_hint(gtkWindow, GDK_WINDOW_TYPE_HINT_POPUP_MENU);
+    else
+        applyStyleHints(window);
     // An owned window (a dialog) stays above its owner and out of the task bar.
     if (HostWindow* owner = find(GetWindow(handle, GW_OWNER)); owner != nullptr && kind == HostWindowKind::topLevel)
         gtk_window_set_transient_for(gtkWindow, GTK_WINDOW(owner->window));
@@ -366,8 +419,26 @@ void GtkHost::createWindow(HWND handle, HostWindowKind kind, const RECT& screenR
     connectSignal<"focus-in-event", onFocus>(window->window, window);
     connectSignal<"focus-out-event", onFocus>(window->window, window);
     connectSignal<"notify::scale-factor", onScaleFactor>(window->window, window);
+    if (kind == HostWindowKind::topLevel)
+        g_signal_connect_after(window->window, "realize", G_CALLBACK((guarded<"realize", onWindowRealize>)), window);
     gtk_widget_show(window->area);
     windows.emplace(handle, std::move(owned));
+}
+
+void GtkHost::applyStyleHints(HostWindow* window)
+{
+    WCHAR className[16] = {};
+    GetClassNameW(window->handle, className, 16);
+    const WindowHints hints =
+        windowHintsOf(static_cast<DWORD>(GetWindowLongPtrW(window->handle, GWL_STYLE)), className);
+    window->functions = functionsOf(hints);
+    window->decorations = decorationsOf(hints);
+    window->fixedSize = !hints.resize;
+    GtkWindow* gtkWindow = GTK_WINDOW(window->window);
+    if (window->fixedSize)
+        setFixedSize(gtkWindow, window->rect);
+    if (hints.dialog)
+        gtk_window_set_type_hint(gtkWindow, GDK_WINDOW_TYPE_HINT_DIALOG);
 }
 
 void GtkHost::destroyWindow(HWND handle)
@@ -496,6 +567,8 @@ void GtkHost::moveWindow(HWND handle, const RECT& screenRect)
         return;
     window->rect = screenRect;
     GtkWindow* gtkWindow = GTK_WINDOW(window->window);
+    if (window->fixedSize)
+        setFixedSize(gtkWindow, screenRect); // the core may size it; the user may not
     gtk_window_move(gtkWindow, screenRect.left, screenRect.top);
     gtk_window_resize(gtkWindow, std::max<LONG>(1, screenRect.right - screenRect.left),
                       std::max<LONG>(1, screenRect.bottom - screenRect.top));
