@@ -1,8 +1,12 @@
 // GtkFileChooserDialog in Open mode with the caller's filters and "All files", shown
-// without a nested loop of its own: its response arrives as a signal while the host
-// waits for events. File names are bytes; they leave here only through g_filename_to_utf8.
+// without a nested loop of its own: its answer arrives through a signal while the host
+// waits for events. The answer comes from the chooser's own signals (Return in the
+// location entry, a file activated in the list, the Open button as a response of the
+// program's own), not from GTK's accept response, which costs half a second and records
+// the file in the user's recently used list. File names are bytes; they leave here only
+// through g_filename_to_utf8.
 // What must hold: `done` runs exactly once (a chooser destroyed with its parent answers
-// a cancel), and never after closeOpenDialog.
+// a cancel), and never after closeOpenDialog; only an existing file is answered.
 #include "host/gtk/file_chooser.h"
 
 #include "host/gtk/callback_barrier.h"
@@ -35,25 +39,18 @@ void onDialogMap(GtkWidget* dialog, gpointer data)
                     (chooser->workArea.top + chooser->workArea.bottom - chooser->height) / 2);
 }
 
-OpenDialogResult resultOf(GtkWidget* dialog, const Chooser& chooser, gint response)
+// The Open button's response: one of the program's own, so that GTK's chooser dialog
+// leaves it alone. For its accept responses GTK first checks a typed name with a file
+// query, then presses the button again for the real response, each press held 250 ms on
+// screen, and records the file in the user's recently used list; none of that here.
+constexpr gint openResponse = 1;
+
+// The answer's filter: the one in use, by its place in the request.
+int filterIndexOf(GtkFileChooser* fileChooser, const Chooser& chooser)
 {
-    OpenDialogResult result;
-    if (response != GTK_RESPONSE_ACCEPT)
-        return result;
-    GtkFileChooser* fileChooser = GTK_FILE_CHOOSER(dialog);
-    if (gchar* name = gtk_file_chooser_get_filename(fileChooser)) {
-        if (gchar* utf8 = g_filename_to_utf8(name, -1, nullptr, nullptr, nullptr)) {
-            result.pathUtf8 = utf8;
-            result.accepted = true;
-            g_free(utf8);
-        }
-        g_free(name);
-    }
     GtkFileFilter* inUse = gtk_file_chooser_get_filter(fileChooser);
     auto found = std::find(chooser.filters.begin(), chooser.filters.end(), inUse);
-    if (found != chooser.filters.end())
-        result.filterIndex = static_cast<int>(found - chooser.filters.begin());
-    return result;
+    return found != chooser.filters.end() ? static_cast<int>(found - chooser.filters.begin()) : -1;
 }
 
 gboolean destroyLater(gpointer widget)
@@ -63,18 +60,85 @@ gboolean destroyLater(gpointer widget)
     return G_SOURCE_REMOVE;
 }
 
+// Answers once and takes the dialog off the screen; it is destroyed once the signal that
+// brought the answer has run its course.
+void finish(GtkWidget* dialog, Chooser& chooser, const OpenDialogResult& result)
+{
+    OpenDialogDone done = std::move(chooser.done);
+    chooser.done = nullptr;
+    if (!done)
+        return;
+    gtk_widget_hide(dialog);
+    g_idle_add(guarded<"open dialog disposal", destroyLater>, g_object_ref(dialog));
+    done(result);
+}
+
+// What the user chose, typed in the location entry or selected in the list: a file is
+// the answer (unless its name does not convert to UTF-8: no UTF-16 text could name it),
+// a folder is opened, anything else (a name that names nothing) rings the bell.
+// False when nothing is chosen at all.
+bool acceptChosen(GtkWidget* dialog, Chooser& chooser)
+{
+    GtkFileChooser* fileChooser = GTK_FILE_CHOOSER(dialog);
+    GFile* file = gtk_file_chooser_get_file(fileChooser);
+    if (file == nullptr)
+        return false;
+    switch (g_file_query_file_type(file, G_FILE_QUERY_INFO_NONE, nullptr)) {
+    case G_FILE_TYPE_REGULAR: {
+        OpenDialogResult result;
+        if (gchar* name = g_file_get_path(file)) {
+            if (gchar* utf8 = g_filename_to_utf8(name, -1, nullptr, nullptr, nullptr)) {
+                result.pathUtf8 = utf8;
+                result.accepted = true;
+                g_free(utf8);
+            }
+            g_free(name);
+        }
+        result.filterIndex = filterIndexOf(fileChooser, chooser);
+        if (result.accepted)
+            finish(dialog, chooser, result);
+        else
+            gtk_widget_error_bell(dialog);
+        break;
+    }
+    case G_FILE_TYPE_DIRECTORY:
+        gtk_file_chooser_set_current_folder_file(fileChooser, file, nullptr);
+        if (GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog)); focus != nullptr && GTK_IS_ENTRY(focus))
+            gtk_entry_set_text(GTK_ENTRY(focus), "");
+        break;
+    default: gtk_widget_error_bell(dialog); break;
+    }
+    g_object_unref(file);
+    return true;
+}
+
 void onResponse(GtkDialog* dialog, gint response, gpointer data)
 {
     auto* chooser = static_cast<Chooser*>(data);
-    OpenDialogResult result = resultOf(GTK_WIDGET(dialog), *chooser, response);
-    OpenDialogDone done = std::move(chooser->done);
-    chooser->done = nullptr;
-    // Destroyed once the response has run its course, as after gtk_dialog_run: the
-    // chooser still finishes work of its own after this signal.
-    gtk_widget_hide(GTK_WIDGET(dialog));
-    g_idle_add(guarded<"open dialog disposal", destroyLater>, g_object_ref(dialog));
-    if (done)
-        done(result);
+    if (response == openResponse) {
+        acceptChosen(GTK_WIDGET(dialog), *chooser);
+        return;
+    }
+    finish(GTK_WIDGET(dialog), *chooser, OpenDialogResult{}); // Cancel, Esc, the close box
+}
+
+// Return in the location entry answers at once, without the default button's press.
+gboolean onKeyPress(GtkWidget* dialog, GdkEventKey* event, gpointer data)
+{
+    if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter && event->keyval != GDK_KEY_ISO_Enter)
+        return FALSE;
+    if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK))
+        return FALSE;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+    if (focus == nullptr || !GTK_IS_ENTRY(focus))
+        return FALSE;
+    return acceptChosen(dialog, *static_cast<Chooser*>(data)) ? TRUE : FALSE;
+}
+
+// A double click or Return on a file of the list.
+void onFileActivated(GtkFileChooser* fileChooser, gpointer data)
+{
+    acceptChosen(GTK_WIDGET(fileChooser), *static_cast<Chooser*>(data));
 }
 
 // A chooser destroyed with its parent still owes its answer: a cancel.
@@ -103,12 +167,15 @@ void addFilter(GtkFileChooser* fileChooser, Chooser& chooser, const std::string&
 
 GtkWidget* showOpenDialog(GtkWindow* parent, const OpenDialogRequest& request, OpenDialogDone done)
 {
+    // The program writes no files: GTK's chooser would record the chosen file in the
+    // user's recently used list (~/.local/share/recently-used.xbel).
+    g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
     GtkWidget* dialog = gtk_file_chooser_dialog_new(request.title.empty() ? "Open" : request.title.c_str(), parent,
                                                     GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
-                                                    "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+                                                    "_Open", openResponse, nullptr);
     GtkFileChooser* fileChooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_local_only(fileChooser, TRUE);
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), openResponse);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_destroy_with_parent(GTK_WINDOW(dialog), TRUE);
 
@@ -140,6 +207,9 @@ GtkWidget* showOpenDialog(GtkWindow* parent, const OpenDialogRequest& request, O
         g_signal_connect_after(dialog, "map", G_CALLBACK((guarded<"open dialog map", onDialogMap>)), chooser);
     }
     g_signal_connect(dialog, "response", G_CALLBACK((guarded<"open dialog response", onResponse>)), chooser);
+    g_signal_connect(dialog, "key-press-event", G_CALLBACK((guarded<"open dialog key", onKeyPress>)), chooser);
+    g_signal_connect(dialog, "file-activated", G_CALLBACK((guarded<"open dialog activation", onFileActivated>)),
+                     chooser);
     g_signal_connect(dialog, "destroy", G_CALLBACK((guarded<"open dialog destroy", onDestroy>)), chooser);
     gtk_widget_show(dialog);
     return dialog;

@@ -35,9 +35,10 @@ struct OpenDialogResult {
 using OpenDialogDone = std::function<void(const OpenDialogResult&)>;
 
 // Shows the chooser, modal over `parent` (may be null), and returns at once. `done` runs
-// once, from GTK's response signal, when the user picks a file or cancels; the chooser is
-// destroyed right after. A path whose bytes do not convert to UTF-8 is refused (not
-// accepted): no UTF-16 text could name that file.
+// once, from one of the chooser's signals, when the user picks an existing file or
+// cancels; the chooser leaves the screen then and is destroyed right after. A path whose
+// bytes do not convert to UTF-8 is refused (the dialog stays): no UTF-16 text could name
+// that file. The chooser records nothing in the user's recently used files.
 GtkWidget* showOpenDialog(GtkWindow* parent, const OpenDialogRequest& request, OpenDialogDone done);
 
 // Destroys a chooser still showing without running its `done`.
