@@ -215,6 +215,11 @@ GtkWidget* showOpenDialog(GtkWindow* parent, const OpenDialogRequest& request, O
     return dialog;
 }
 
+// GIO reads the variable once, when the first GSettings is made; set before GTK starts
+// its threads, as for GDK_GL. The user's own choice does not count here: any backend
+// but memory would write the chooser's state under HOME.
+void keepChooserStateInMemory() { g_setenv("GSETTINGS_BACKEND", "memory", TRUE); }
+
 void closeOpenDialog(GtkWidget* dialog)
 {
     if (dialog == nullptr)

@@ -41,6 +41,11 @@ using OpenDialogDone = std::function<void(const OpenDialogResult&)>;
 // that file. The chooser records nothing in the user's recently used files.
 GtkWidget* showOpenDialog(GtkWindow* parent, const OpenDialogRequest& request, OpenDialogDone done);
 
+// Called before GTK starts: the chooser's own state (window size, sort order, hidden
+// files shown ...) lives in memory, never in the user's settings database, since the
+// program keeps no settings. GTK's chooser is the program's one user of GSettings.
+void keepChooserStateInMemory();
+
 // Destroys a chooser still showing without running its `done`.
 void closeOpenDialog(GtkWidget* dialog);
 

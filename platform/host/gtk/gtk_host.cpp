@@ -848,6 +848,7 @@ std::unique_ptr<Host> openDisplayHost(int& argc, char**& argv)
     // X11 places windows where the platform says; Wayland cannot, so it is the fallback.
     gdk_set_allowed_backends("x11,*");
     startWithoutOpenGl();
+    keepChooserStateInMemory();
     if (!gtk_init_check(&argc, &argv))
         return nullptr;
     GdkDisplay* display = gdk_display_get_default();
