@@ -1,7 +1,8 @@
 # Sourced by the smoke scripts: an Xvfb of their own on a free display, a fresh
 # HOME and XDG folders, and a cleanup that ends the program under test and the
 # server on every exit path. Exits 77 (skipped) when a tool the caller names is
-# not installed. After `start_xvfb`, DISPLAY names the new server.
+# not installed. After `start_xvfb`, DISPLAY names the new server (a 1024x768 screen
+# unless the caller sets xvfb_screen, e.g. 1600x1200x24).
 # Provides: require_tools, fail, wait_until, start_xvfb, start_window_manager
 # (openbox, for the runs that need one), pixel and shot_matches for screenshots,
 # and for a program started with its output
@@ -105,7 +106,7 @@ start_xvfb() {
     # Xvfb picks a free display number itself and writes it to fd 3 once it is ready.
     # -noreset: without it the server resets whenever its last client leaves, and a
     # program connecting just then is refused.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     xvfb_ready() {
         kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
