@@ -24,6 +24,7 @@
 
 #include "controls/control_state.h"
 #include "windows.h"
+#include "windowsx.h"
 
 #include <algorithm>
 #include <climits>
@@ -45,6 +46,9 @@ constexpr int saturatedCoordinate(std::int64_t value)
 {
     return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN / 2, INT_MAX / 2));
 }
+
+// The point a mouse message carries in its lParam (signed client coordinates).
+inline POINT pointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 // --- painting -----------------------------------------------------------------------------------
 

@@ -352,8 +352,6 @@ LRESULT onLayout(Header& header, HDLAYOUT* layout)
 
 // --- input ---------------------------------------------------------------------------------
 
-POINT pointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
-
 void setHot(Header& header, int index)
 {
     if (index == header.hot)

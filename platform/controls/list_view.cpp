@@ -562,11 +562,11 @@ LRESULT dispatch(ListView& list, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-        onButtonDown(list, message, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        onButtonDown(list, message, wParam, pointOf(lParam));
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-        onButtonUp(list, message, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        onButtonUp(list, message, pointOf(lParam));
         return 0;
     case WM_KEYDOWN:
         onKeyDown(list, static_cast<UINT>(wParam), lParam);

@@ -482,10 +482,10 @@ LRESULT dispatch(Rebar& bar, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE: return onSize(bar);
     case WM_COMMAND:
     case WM_NOTIFY: return forward(bar, message, wParam, lParam);
-    case WM_LBUTTONDOWN: onButtonDown(bar, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+    case WM_LBUTTONDOWN: onButtonDown(bar, pointOf(lParam)); return 0;
     case WM_MOUSEMOVE:
         if (bar.dragBand >= 0)
-            onDrag(bar, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            onDrag(bar, pointOf(lParam));
         return 0;
     case WM_LBUTTONUP: endDrag(bar, true); return 0;
     case WM_CAPTURECHANGED:

@@ -261,7 +261,7 @@ void paint(StatusBar& bar, HDC dc)
 LRESULT onHitTest(StatusBar& bar, WPARAM wParam, LPARAM lParam)
 {
     if (showsGrip(bar)) {
-        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        POINT point = pointOf(lParam);
         ScreenToClient(bar.window, &point);
         RECT grip = gripRect(bar);
         if (PtInRect(&grip, point))
@@ -432,13 +432,13 @@ LRESULT dispatch(StatusBar& bar, UINT message, WPARAM wParam, LPARAM lParam)
         return onHitTest(bar, wParam, lParam);
     case WM_NCLBUTTONDOWN:
         if (wParam == static_cast<WPARAM>(HTBOTTOMRIGHT)) {
-            beginSizing(bar, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            beginSizing(bar, pointOf(lParam));
             return 0;
         }
         break;
     case WM_MOUSEMOVE:
         if (bar.sizing) {
-            continueSizing(bar, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            continueSizing(bar, pointOf(lParam));
             return 0;
         }
         break;

@@ -345,8 +345,6 @@ LRESULT onPaint(TabControl& control, HDC given)
     return paintOrPrint(control.window, given, [&](HDC dc, const RECT& area) { paint(control, dc, area); });
 }
 
-POINT pointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
-
 LRESULT dispatch(TabControl& control, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND window = control.window;

@@ -484,8 +484,6 @@ LRESULT onPaintMessage(Toolbar& bar, HDC given)
     return paintOrPrint(bar.window, given, [&](HDC dc, const RECT& area) { paint(bar, dc, area); });
 }
 
-POINT pointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
-
 LRESULT onMouse(Toolbar& bar, UINT message, WPARAM wParam, LPARAM lParam)
 {
     relayToTooltip(bar, message, wParam, lParam);

@@ -6,7 +6,8 @@
 // What must hold: after each notification the handler stops when the toolbar is gone and
 // finds its button again by index bounds, as the parent may change or destroy the toolbar.
 #include "controls/toolbar.h"
-#include "windowsx.h"
+
+#include "controls/control_kit.h"
 
 #include <algorithm>
 
@@ -104,7 +105,7 @@ void relayToTooltip(Toolbar& bar, UINT message, WPARAM wParam, LPARAM lParam)
         return;
     MSG relayed{bar.window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
     DWORD position = GetMessagePos();
-    relayed.pt = POINT{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+    relayed.pt = pointOf(position);
     SendMessageW(bar.tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 

@@ -429,7 +429,7 @@ void onRelay(Tooltip& tip, const MSG& message)
     if (isButtonMessage(message.message)) {
         ToolKey current = tip.shown != noTool ? tip.shown : tip.pending;
         if (current == noTool) {
-            POINT client{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+            POINT client = pointOf(message.lParam);
             current = toolAt(tip, message.hwnd, client);
         }
         tip.suppressed = current;
@@ -438,7 +438,7 @@ void onRelay(Tooltip& tip, const MSG& message)
     }
     if (message.message != WM_MOUSEMOVE)
         return;
-    POINT client{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+    POINT client = pointOf(message.lParam);
     onPointerMove(tip, toolAt(tip, message.hwnd, client));
 }
 
@@ -475,7 +475,7 @@ LRESULT CALLBACK subclassProcedure(HWND window, UINT message, WPARAM wParam, LPA
     if ((message == WM_MOUSEMOVE || isButtonMessage(message)) && IsWindow(tooltip)) {
         MSG relayed{window, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
         DWORD position = GetMessagePos();
-        relayed.pt = POINT{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+        relayed.pt = pointOf(position);
         SendMessageW(tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
     }
     if (previous == nullptr)

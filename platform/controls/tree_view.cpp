@@ -240,8 +240,6 @@ LRESULT onCreate(TreeView& view)
     return 0;
 }
 
-POINT pointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
-
 LRESULT dispatch(TreeView& view, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
