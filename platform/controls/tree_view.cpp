@@ -186,16 +186,22 @@ LRESULT onGetItemRect(TreeView& view, BOOL textOnly, RECT* rect)
     return TRUE;
 }
 
+// After a change of metrics (images, indent, styles): rows, scroll bars and pixels anew.
+void relayout(TreeView& view)
+{
+    updateMetrics(view);
+    invalidateRows(view);
+    updateScrollBars(view);
+    invalidateAll(view);
+}
+
 LRESULT onSetImageList(TreeView& view, WPARAM which, HIMAGELIST list)
 {
     HIMAGELIST previous = nullptr;
     if (which == TVSIL_NORMAL) {
         previous = view.normalImages;
         view.normalImages = list;
-        updateMetrics(view);
-        invalidateRows(view);
-        updateScrollBars(view);
-        invalidateAll(view);
+        relayout(view);
     } else if (which == TVSIL_STATE) {
         previous = view.stateImages;
         view.stateImages = list;
@@ -240,6 +246,104 @@ LRESULT onCreate(TreeView& view)
     return 0;
 }
 
+LRESULT onExpand(TreeView& view, UINT action, HTREEITEM handle)
+{
+    Item* item = findItem(view, handle);
+    return item != nullptr && expandItem(view, item, action, false) ? TRUE : FALSE;
+}
+
+LRESULT onHitTestMessage(TreeView& view, TVHITTESTINFO* info)
+{
+    if (info == nullptr)
+        return 0;
+    Item* hit = nullptr;
+    info->flags = hitTest(view, info->pt, &hit);
+    info->hItem = hit != nullptr ? hit->handle : nullptr;
+    return reinterpret_cast<LRESULT>(info->hItem);
+}
+
+LRESULT onEnsureVisible(TreeView& view, HTREEITEM handle)
+{
+    Item* item = findItem(view, handle);
+    if (item == nullptr)
+        return FALSE;
+    ensureVisible(view, item);
+    return TRUE;
+}
+
+LRESULT onSetIndent(TreeView& view, WPARAM indent)
+{
+    view.indent = static_cast<int>(indent);
+    view.indentSet = true;
+    relayout(view);
+    return 0;
+}
+
+LRESULT onSetItemHeight(TreeView& view, WPARAM wParam)
+{
+    LRESULT previous = view.itemHeight;
+    int height = static_cast<SHORT>(LOWORD(wParam));
+    view.itemHeightSet = height > 0;
+    if (height > 0) {
+        if (!(GetWindowLongW(view.window, GWL_STYLE) & TVS_NONEVENHEIGHT))
+            height &= ~1;
+        view.itemHeight = std::max(height, 1);
+    }
+    updateMetrics(view);
+    clampScroll(view);
+    updateScrollBars(view);
+    invalidateAll(view);
+    return previous;
+}
+
+LRESULT onSetColour(TreeView& view, COLORREF& slot, LPARAM colour)
+{
+    COLORREF previous = slot;
+    slot = static_cast<COLORREF>(colour);
+    invalidateAll(view);
+    return static_cast<LRESULT>(static_cast<LONG>(previous));
+}
+
+LRESULT onSortChildren(TreeView& view, BOOL recurse, LPARAM parentHandle)
+{
+    Item* parent = (parentHandle == 0 || reinterpret_cast<HTREEITEM>(parentHandle) == TVI_ROOT)
+                       ? &view.root
+                       : findItem(view, reinterpret_cast<HTREEITEM>(parentHandle));
+    if (parent == nullptr)
+        return FALSE;
+    sortChildren(view, *parent, recurse != 0);
+    invalidateRows(view);
+    invalidateAll(view);
+    return TRUE;
+}
+
+LRESULT onGetSearchString(TreeView& view, LPWSTR buffer)
+{
+    if (buffer != nullptr) {
+        std::memcpy(buffer, view.search.data(), view.search.size() * sizeof(WCHAR));
+        buffer[view.search.size()] = 0;
+    }
+    return static_cast<LRESULT>(view.search.size());
+}
+
+LRESULT onSetRedraw(TreeView& view, WPARAM wParam, LPARAM lParam)
+{
+    view.redraw = wParam != 0;
+    if (view.redraw) {
+        updateScrollBars(view);
+        invalidateAll(view);
+    }
+    return DefWindowProcW(view.window, WM_SETREDRAW, wParam, lParam);
+}
+
+LRESULT onSize(TreeView& view)
+{
+    clampScroll(view);
+    updateScrollBars(view);
+    invalidateAll(view);
+    return 0;
+}
+
 LRESULT dispatch(TreeView& view, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -260,30 +364,16 @@ LRESULT dispatch(TreeView& view, UINT message, WPARAM wParam, LPARAM lParam)
         return onSetItem(view, reinterpret_cast<const TVITEMW*>(lParam));
     case TVM_GETNEXTITEM:
         return onGetNextItem(view, static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam));
-    case TVM_EXPAND: {
-        Item* item = findItem(view, reinterpret_cast<HTREEITEM>(lParam));
-        return item != nullptr && expandItem(view, item, static_cast<UINT>(wParam), false) ? TRUE : FALSE;
-    }
+    case TVM_EXPAND:
+        return onExpand(view, static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam));
     case TVM_SELECTITEM:
         return onSelectItem(view, static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam));
-    case TVM_HITTEST: {
-        auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
-        if (info == nullptr)
-            return 0;
-        Item* hit = nullptr;
-        info->flags = hitTest(view, info->pt, &hit);
-        info->hItem = hit != nullptr ? hit->handle : nullptr;
-        return reinterpret_cast<LRESULT>(info->hItem);
-    }
+    case TVM_HITTEST:
+        return onHitTestMessage(view, reinterpret_cast<TVHITTESTINFO*>(lParam));
     case TVM_GETITEMRECT:
         return onGetItemRect(view, static_cast<BOOL>(wParam), reinterpret_cast<RECT*>(lParam));
-    case TVM_ENSUREVISIBLE: {
-        Item* item = findItem(view, reinterpret_cast<HTREEITEM>(lParam));
-        if (item == nullptr)
-            return FALSE;
-        ensureVisible(view, item);
-        return TRUE;
-    }
+    case TVM_ENSUREVISIBLE:
+        return onEnsureVisible(view, reinterpret_cast<HTREEITEM>(lParam));
     case TVM_GETCOUNT:
         return static_cast<LRESULT>(view.items.size());
     case TVM_GETVISIBLECOUNT:
@@ -297,43 +387,19 @@ LRESULT dispatch(TreeView& view, UINT message, WPARAM wParam, LPARAM lParam)
     case TVM_GETINDENT:
         return view.indent;
     case TVM_SETINDENT:
-        view.indent = static_cast<int>(wParam);
-        view.indentSet = true;
-        updateMetrics(view);
-        invalidateRows(view);
-        updateScrollBars(view);
-        invalidateAll(view);
-        return 0;
+        return onSetIndent(view, wParam);
     case TVM_GETITEMHEIGHT:
         return view.itemHeight;
-    case TVM_SETITEMHEIGHT: {
-        LRESULT previous = view.itemHeight;
-        int height = static_cast<SHORT>(LOWORD(wParam));
-        view.itemHeightSet = height > 0;
-        if (height > 0) {
-            if (!(GetWindowLongW(view.window, GWL_STYLE) & TVS_NONEVENHEIGHT))
-                height &= ~1;
-            view.itemHeight = std::max(height, 1);
-        }
-        updateMetrics(view);
-        clampScroll(view);
-        updateScrollBars(view);
-        invalidateAll(view);
-        return previous;
-    }
+    case TVM_SETITEMHEIGHT:
+        return onSetItemHeight(view, wParam);
     case TVM_GETBKCOLOR:
         return static_cast<LRESULT>(static_cast<LONG>(view.backColour));
     case TVM_SETBKCOLOR:
+        return onSetColour(view, view.backColour, lParam);
     case TVM_SETTEXTCOLOR:
-    case TVM_SETLINECOLOR: {
-        COLORREF& slot = message == TVM_SETBKCOLOR    ? view.backColour
-                         : message == TVM_SETTEXTCOLOR ? view.textColour
-                                                       : view.lineColour;
-        COLORREF previous = slot;
-        slot = static_cast<COLORREF>(lParam);
-        invalidateAll(view);
-        return static_cast<LRESULT>(static_cast<LONG>(previous));
-    }
+        return onSetColour(view, view.textColour, lParam);
+    case TVM_SETLINECOLOR:
+        return onSetColour(view, view.lineColour, lParam);
     case TVM_GETTEXTCOLOR:
         return static_cast<LRESULT>(static_cast<LONG>(view.textColour));
     case TVM_GETLINECOLOR:
@@ -342,48 +408,22 @@ LRESULT dispatch(TreeView& view, UINT message, WPARAM wParam, LPARAM lParam)
         Item* item = findItem(view, reinterpret_cast<HTREEITEM>(wParam));
         return item != nullptr ? static_cast<LRESULT>(item->state & static_cast<UINT>(lParam)) : 0;
     }
-    case TVM_SORTCHILDREN: {
-        Item* parent = (lParam == 0 || reinterpret_cast<HTREEITEM>(lParam) == TVI_ROOT)
-                           ? &view.root
-                           : findItem(view, reinterpret_cast<HTREEITEM>(lParam));
-        if (parent == nullptr)
-            return FALSE;
-        sortChildren(view, *parent, wParam != 0);
-        invalidateRows(view);
-        invalidateAll(view);
-        return TRUE;
-    }
-    case TVM_GETISEARCHSTRINGW: {
-        auto* buffer = reinterpret_cast<LPWSTR>(lParam);
-        if (buffer != nullptr) {
-            std::memcpy(buffer, view.search.data(), view.search.size() * sizeof(WCHAR));
-            buffer[view.search.size()] = 0;
-        }
-        return static_cast<LRESULT>(view.search.size());
-    }
+    case TVM_SORTCHILDREN:
+        return onSortChildren(view, static_cast<BOOL>(wParam), lParam);
+    case TVM_GETISEARCHSTRINGW:
+        return onGetSearchString(view, reinterpret_cast<LPWSTR>(lParam));
     case WM_SETFONT:
         setFont(view, reinterpret_cast<HFONT>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(view.font);
     case WM_SETREDRAW:
-        view.redraw = wParam != 0;
-        if (view.redraw) {
-            updateScrollBars(view);
-            invalidateAll(view);
-        }
-        return DefWindowProcW(view.window, message, wParam, lParam);
+        return onSetRedraw(view, wParam, lParam);
     case WM_STYLECHANGED:
-        updateMetrics(view);
-        invalidateRows(view);
-        updateScrollBars(view);
-        invalidateAll(view);
+        relayout(view);
         return 0;
     case WM_SIZE:
-        clampScroll(view);
-        updateScrollBars(view);
-        invalidateAll(view);
-        return 0;
+        return onSize(view);
     case WM_ERASEBKGND:
         return 1; // WM_PAINT fills every pixel
     case WM_PAINT:
