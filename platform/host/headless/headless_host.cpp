@@ -197,8 +197,13 @@ void HeadlessHost::typeText(std::u16string_view text)
             c = u'\r';
         } else if (c == u'\t')
             virtualKey = VK_TAB;
+        // A capital is typed with Shift held, as on a display: Shift's own press and release too.
+        if (modifiers & modifierShift)
+            keyDown(VK_SHIFT);
         keyDown(virtualKey, modifiers, c);
         keyUp(virtualKey, modifiers);
+        if (modifiers & modifierShift)
+            keyUp(VK_SHIFT, modifierShift);
     }
 }
 

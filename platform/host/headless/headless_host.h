@@ -76,7 +76,8 @@ public:
     void keyUp(UINT virtualKey, unsigned modifiers = 0);
     // The modifier keys down, the key down and up, the modifier keys up.
     void pressKey(UINT virtualKey, unsigned modifiers = 0);
-    // One key press per character (capitals with Shift; VK_PACKET for what has no key).
+    // One key press per character (capitals with Shift pressed and released around them;
+    // VK_PACKET for what has no key).
     void typeText(std::u16string_view text);
 
     // --- the window manager, used as a user would: the core hears of it as from a display ---

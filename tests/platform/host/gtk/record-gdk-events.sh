@@ -46,6 +46,7 @@ action_alt_letter() { xdotool keydown Alt_L; sleep 0.05; xdotool key f; sleep 0.
 action_altgr() { xdotool keydown ISO_Level3_Shift; sleep 0.05; xdotool key e; sleep 0.05; xdotool keyup ISO_Level3_Shift; }
 action_shift_f10() { xdotool keydown Shift_L; sleep 0.05; xdotool key F10; sleep 0.05; xdotool keyup Shift_L; }
 action_ctrl_o() { xdotool keydown Control_L; sleep 0.05; xdotool key o; sleep 0.05; xdotool keyup Control_L; }
+action_type_capital() { xdotool keydown Shift_L; sleep 0.05; xdotool key a; sleep 0.05; xdotool keyup Shift_L; }
 action_key_repeat() { xdotool keydown a; sleep 0.8; xdotool keyup a; }
 action_click() { xdotool mousemove 150 160; sleep 0.05; xdotool click 1; }
 action_double_click() { xdotool mousemove 150 160; sleep 0.05; xdotool click --repeat 2 --delay 100 1; }
@@ -92,7 +93,7 @@ record() {
 mkdir -p "$fixtures"
 actions=("$@")
 if [ ${#actions[@]} -eq 0 ]; then
-    actions=(alt-alone alt-letter altgr shift-f10 ctrl-o key-repeat click double-click wheel drag-leaving
+    actions=(alt-alone alt-letter altgr shift-f10 ctrl-o type-capital key-repeat click double-click wheel drag-leaving
              press-release-elsewhere)
 fi
 for action in "${actions[@]}"; do
