@@ -1,6 +1,7 @@
 // The control authors' kit: fills, DC state, font metrics and class registration
 // shared by every control, so that none repeats them.
 #include "controls/control_kit.h"
+#include "core/system_classes.h"
 
 #include "commctrl_base.h"
 
@@ -120,7 +121,7 @@ bool registerControlClass(const ControlClassInfo& info)
     if (info.backgroundColour >= 0)
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(info.backgroundColour + 1));
     windowClass.lpszClassName = info.name;
-    return RegisterClassExW(&windowClass) != 0;
+    return registerSystemClass(windowClass) != 0;
 }
 
 } // namespace platform::controls

@@ -4,6 +4,7 @@
 // its windows) even after it is.
 #include "base/text_conversion.h"
 #include "core/core_internal.h"
+#include "core/system_classes.h"
 
 #include <cstring>
 
@@ -64,7 +65,8 @@ ATOM RegisterClassExW(const WNDCLASSEXW* info)
     windowClass->procedure = info->lpfnWndProc;
     windowClass->classExtra = info->cbClsExtra;
     windowClass->windowExtra = info->cbWndExtra;
-    windowClass->instance = info->hInstance;
+    // A class registered without an instance belongs to the program's own module.
+    windowClass->instance = info->hInstance != nullptr ? info->hInstance : GetModuleHandleW(nullptr);
     windowClass->icon = info->hIcon;
     windowClass->iconSmall = info->hIconSm;
     windowClass->cursor = info->hCursor;
@@ -79,6 +81,23 @@ ATOM RegisterClassExW(const WNDCLASSEXW* info)
     windowing.classes.push_back(windowClass);
     return windowClass->atom;
 }
+
+namespace platform {
+
+ATOM registerSystemClass(const WNDCLASSEXW& info)
+{
+    WNDCLASSEXW system = info;
+    system.hInstance = nullptr;
+    ATOM atom = RegisterClassExW(&system);
+    if (atom != 0)
+        if (auto windowClass = findClass(system.lpszClassName)) {
+            windowClass->system = true;
+            windowClass->instance = nullptr;
+        }
+    return atom;
+}
+
+} // namespace platform
 
 ATOM RegisterClassW(const WNDCLASSW* info)
 {
@@ -115,7 +134,7 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE)
     return TRUE;
 }
 
-BOOL GetClassInfoExW(HINSTANCE, LPCWSTR className, WNDCLASSEXW* info)
+BOOL GetClassInfoExW(HINSTANCE instance, LPCWSTR className, WNDCLASSEXW* info)
 {
     if (!onUiThread())
         return FALSE;
@@ -123,7 +142,12 @@ BOOL GetClassInfoExW(HINSTANCE, LPCWSTR className, WNDCLASSEXW* info)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    // A null instance asks for the system's classes; a module finds its own classes, the
+    // global ones and the system's.
     auto windowClass = findClass(className);
+    if (windowClass != nullptr && !windowClass->system &&
+        (instance == nullptr || (windowClass->instance != instance && !(windowClass->style & CS_GLOBALCLASS))))
+        windowClass = nullptr;
     if (windowClass == nullptr) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;

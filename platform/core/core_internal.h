@@ -53,6 +53,7 @@ struct WindowClass {
     std::vector<BYTE> classBytes;
     int windowCount = 0;
     bool registered = true;
+    bool system = false; // the platform's own (registerSystemClass)
 };
 
 struct ScrollBar {

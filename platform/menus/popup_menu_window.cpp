@@ -7,6 +7,7 @@
 // the platform may be used that early.
 // What must hold: a #32768 window that belongs to no tracked level (made by anyone
 // else, or outliving its level) paints only its background and answers MN_GETHMENU null.
+#include "core/system_classes.h"
 #include "menus/menu_tracker.h"
 
 namespace platform::menus {
@@ -73,7 +74,7 @@ bool registerPopupMenuClass()
     popupClass.style = CS_SAVEBITS | CS_DROPSHADOW;
     popupClass.lpfnWndProc = popupMenuProcedure;
     popupClass.lpszClassName = popupMenuClassName;
-    return RegisterClassExW(&popupClass) != 0;
+    return registerSystemClass(popupClass) != 0;
 }
 
 } // namespace platform::menus

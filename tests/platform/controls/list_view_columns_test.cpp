@@ -145,7 +145,7 @@ TEST_F(ListViewColumns, APageFittingItsLastColumnAtEverySizeFollowsTheWindow)
     page.style &= ~CS_GLOBALCLASS;
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof(existing);
-    if (!GetClassInfoExW(nullptr, u"FittingPage", &existing)) {
+    if (!GetClassInfoExW(GetModuleHandleW(nullptr), u"FittingPage", &existing)) {
         ASSERT_NE(RegisterClassExW(&page), 0);
     }
     list = CreateWindowExW(0, u"FittingPage", u"", pageStyle, 0, 0, 0, 0, parent.window(), nullptr, nullptr, nullptr);

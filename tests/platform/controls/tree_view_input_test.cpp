@@ -32,7 +32,7 @@ void registerSuperclass()
 {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    if (GetClassInfoExW(nullptr, superclassName, &windowClass))
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), superclassName, &windowClass))
         return;
     ASSERT_TRUE(GetClassInfoExW(nullptr, WC_TREEVIEWW, &windowClass));
     treeProcedure = windowClass.lpfnWndProc;

@@ -1,6 +1,8 @@
 // Window classes: registration and its errors, class information, superclassing.
 #include "core_support.h"
 
+#include "core/system_classes.h"
+
 namespace coretest {
 namespace {
 
@@ -60,7 +62,7 @@ TEST_F(WindowClasses, SuperclassCopiesTheBaseAndChainsToItsProcedure)
     ASSERT_NE(RegisterClassExW(&base), 0);
 
     WNDCLASSEXW copy{};
-    ASSERT_TRUE(GetClassInfoExW(nullptr, u"QbBase", &copy));
+    ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), u"QbBase", &copy));
     EXPECT_EQ(copy.style, base.style);
     EXPECT_EQ(copy.cbWndExtra, 16);
     EXPECT_EQ(copy.hbrBackground, base.hbrBackground);
@@ -86,8 +88,57 @@ TEST_F(WindowClasses, SuperclassCopiesTheBaseAndChainsToItsProcedure)
     EXPECT_EQ(GetClassLongPtrW(derived, GCL_STYLE), base.style);
     EXPECT_EQ(GetClassLongPtrW(derived, GCL_CBWNDEXTRA), 16u);
     EXPECT_EQ(SetWindowLongPtrW(derived, 8, 5), 0) << "the copy kept the extra bytes";
-    EXPECT_FALSE(GetClassInfoExW(nullptr, u"QbMissing", &copy));
+    EXPECT_FALSE(GetClassInfoExW(GetModuleHandleW(nullptr), u"QbMissing", &copy));
     EXPECT_EQ(GetLastError(), ERROR_CLASS_DOES_NOT_EXIST);
+}
+
+// A null instance asks for the system's classes alone; a program's class is found with
+// its own instance (or any instance when it is CS_GLOBALCLASS).
+TEST_F(WindowClasses, ClassInformationWithANullInstanceFindsOnlySystemClasses)
+{
+    HINSTANCE program = GetModuleHandleW(nullptr);
+    HINSTANCE other = reinterpret_cast<HINSTANCE>(static_cast<UINT_PTR>(0x5A000));
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof info;
+    info.lpfnWndProc = &Recorder::procedure;
+    info.lpszClassName = u"QbSystem";
+    ASSERT_NE(platform::registerSystemClass(info), 0);
+    info.hInstance = program;
+    info.lpszClassName = u"QbLocal";
+    ASSERT_NE(RegisterClassExW(&info), 0);
+    info.style = CS_GLOBALCLASS;
+    info.lpszClassName = u"QbGlobal";
+    ASSERT_NE(RegisterClassExW(&info), 0);
+    info.style = 0;
+    info.hInstance = nullptr;
+    info.lpszClassName = u"QbNoInstance";
+    ASSERT_NE(RegisterClassExW(&info), 0);
+
+    struct Case {
+        HINSTANCE instance;
+        const char16_t* name;
+        bool found;
+        HINSTANCE reported;
+    } cases[] = {
+        {nullptr, u"QbSystem", true, nullptr},        {program, u"QbSystem", true, nullptr},
+        {nullptr, u"QbLocal", false, nullptr},        {program, u"QbLocal", true, program},
+        {other, u"QbLocal", false, nullptr},          {nullptr, u"QbGlobal", false, nullptr},
+        {other, u"QbGlobal", true, program},          {nullptr, u"QbNoInstance", false, nullptr},
+        {program, u"QbNoInstance", true, program},
+    };
+    for (const Case& c : cases) {
+        WNDCLASSEXW copy{};
+        copy.cbSize = sizeof copy;
+        SetLastError(0);
+        const std::string name(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+        EXPECT_EQ(GetClassInfoExW(c.instance, c.name, &copy) != FALSE, c.found) << name << " " << c.instance;
+        if (c.found)
+            EXPECT_EQ(copy.hInstance, c.reported) << name;
+        else
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST)) << name;
+    }
+    for (const char16_t* name : {u"QbSystem", u"QbLocal", u"QbGlobal", u"QbNoInstance"})
+        UnregisterClassW(name, nullptr);
 }
 
 TEST_F(WindowClasses, SubclassingThroughTheProcedureLong)

@@ -105,11 +105,11 @@ CoreTest::CoreTest()
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = recordingClass;
     WNDCLASSEXW existing{};
-    if (!GetClassInfoExW(nullptr, recordingClass, &existing))
+    if (!GetClassInfoExW(GetModuleHandleW(nullptr), recordingClass, &existing))
         RegisterClassExW(&windowClass);
     windowClass.style = CS_DBLCLKS;
     windowClass.lpszClassName = recordingDoubleClickClass;
-    if (!GetClassInfoExW(nullptr, recordingDoubleClickClass, &existing))
+    if (!GetClassInfoExW(GetModuleHandleW(nullptr), recordingDoubleClickClass, &existing))
         RegisterClassExW(&windowClass);
 }
 

@@ -192,7 +192,7 @@ void registerDemoClasses()
         info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         info.lpszClassName = c.name;
         WNDCLASSEXW existing{};
-        if (!GetClassInfoExW(nullptr, c.name, &existing))
+        if (!GetClassInfoExW(GetModuleHandleW(nullptr), c.name, &existing))
             RegisterClassExW(&info);
     }
 }

@@ -306,7 +306,7 @@ TEST_F(MessageQueue, ResetLeavesNoSessionStateBehind)
     EXPECT_GE(GetAsyncKeyState(VK_SHIFT), 0);
     EXPECT_EQ(RegisterWindowMessageW(u"QbResetProbe"), registered) << "registered messages stay";
     WNDCLASSEXW kept{};
-    EXPECT_TRUE(GetClassInfoExW(nullptr, recordingClass, &kept)) << "and so do classes";
+    EXPECT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), recordingClass, &kept)) << "and so do classes";
 }
 
 // An exception a window procedure lets through must not unwind into the core: the

@@ -79,7 +79,7 @@ PopupMenuTest::PopupMenuTest()
     ownerWindowClass.lpszClassName = ownerClass;
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof(existing);
-    if (!GetClassInfoExW(nullptr, ownerClass, &existing))
+    if (!GetClassInfoExW(GetModuleHandleW(nullptr), ownerClass, &existing))
         RegisterClassExW(&ownerWindowClass);
     owner = CreateWindowExW(0, ownerClass, u"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300, nullptr,
                             nullptr, nullptr, nullptr);
