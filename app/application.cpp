@@ -6,6 +6,7 @@
 #include "toolkit/message_loop.h"
 
 #include "windows.h"
+#include "busy_thread.h"
 #include "commctrl.h"
 
 #include <cassert>
@@ -15,6 +16,10 @@ namespace {
 
 constexpr RECT mainWindowRect{100, 100, 700, 500};
 
+// Every statement the program runs keeps its windows alive while it works long, and
+// ends when the user presses Esc meanwhile.
+bool keepWindowsAlive() { return KeepWindowsAliveWhileBusy() != FALSE; }
+
 } // namespace
 
 int runApplication(LPWSTR, int showCommand)
@@ -23,6 +28,7 @@ int runApplication(LPWSTR, int showCommand)
     auto loop = std::make_unique<MessageLoop>();
     appModule.registerLoop(loop.get());
     auto frame = std::make_unique<MainFrame>();
+    frame->databaseTree.database.setProgressWatcher(keepWindowsAlive);
     int result = 0;
     if (frame->createFrame(nullptr, mainWindowRect) != nullptr) {
         ShowWindow(frame->window, showCommand);

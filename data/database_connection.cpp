@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -60,14 +61,25 @@ void closeReader(sqlite3* database, bool walExistedAtOpen)
     sqlite3_close(database);
 }
 
-ConnectionHandle share(sqlite3* database)
+int askProgressWatcher(void* watcher)
+{
+    return (*static_cast<DatabaseConnection::ProgressWatcher*>(watcher))() ? 1 : 0;
+}
+
+// The watcher, when there is one, is kept by the share's closing: SQLite calls it until
+// sqlite3_close.
+ConnectionHandle share(sqlite3* database, std::shared_ptr<DatabaseConnection::ProgressWatcher> watcher)
 {
     if (!database)
         return {};
+    if (watcher)
+        sqlite3_progress_handler(database, DatabaseConnection::progressInterval, askProgressWatcher, watcher.get());
     const std::string wal = walPath(database);
     std::error_code error;
     const bool walExistedAtOpen = !wal.empty() && std::filesystem::exists(wal, error);
-    return ConnectionHandle(database, [walExistedAtOpen](sqlite3* held) { closeReader(held, walExistedAtOpen); });
+    return ConnectionHandle(database, [walExistedAtOpen, watcher](sqlite3* held) {
+        closeReader(held, walExistedAtOpen);
+    });
 }
 
 } // namespace
@@ -83,8 +95,13 @@ bool DatabaseConnection::openFile(const char16_t* path)
     const int result = sqlite3_open(fileName->c_str(), &opened);
     if (result == SQLITE_OK)
         applyReaderSettings(opened);
-    connection = share(opened);
+    connection = share(opened, result == SQLITE_OK ? progressWatcher : nullptr);
     return result == SQLITE_OK;
+}
+
+void DatabaseConnection::setProgressWatcher(ProgressWatcher watcher)
+{
+    progressWatcher = watcher ? std::make_shared<ProgressWatcher>(std::move(watcher)) : nullptr;
 }
 
 void DatabaseConnection::closeConnection()

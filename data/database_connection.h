@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ public:
     // windows of large values while a file built to need more fails with "error".
     static constexpr std::int64_t heapBudget = std::int64_t{256} << 20;
 
+    // Called every progressInterval steps of SQLite's virtual machine while a statement of
+    // a connection opened afterwards runs; answering true interrupts the statement, which
+    // then fails (SQLITE_INTERRUPT) as any failed statement does. The program keeps its
+    // windows alive through it. The interval keeps the calls about a millisecond apart
+    // or closer (a deep sort runs some 20 million steps a second) at a cost too small to
+    // measure.
+    using ProgressWatcher = std::function<bool()>;
+    static constexpr int progressInterval = 10000;
+
     DatabaseConnection() = default;
     DatabaseConnection(const DatabaseConnection&) = delete;
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
@@ -32,6 +42,9 @@ public:
     // is whatever sqlite3_open stored, and a path with an unpaired surrogate fails
     // before the disk is touched, leaving no handle.
     bool openFile(const char16_t* path);
+
+    // The watcher of the connections openFile opens from now on; empty for none.
+    void setProgressWatcher(ProgressWatcher watcher);
 
     // Lets go of the held connection; the handle is empty afterwards.
     void closeConnection();
@@ -53,4 +66,6 @@ public:
 
 private:
     ConnectionHandle connection;
+    // Shared with each connection's closing, so that it lives as long as the connection.
+    std::shared_ptr<ProgressWatcher> progressWatcher;
 };

@@ -46,6 +46,12 @@ struct OpenFileAnswer {
 };
 using OpenFileAnswered = std::function<void(const OpenFileAnswer&)>;
 
+// Busy time: the UI thread is inside one long call of its own (a database statement)
+// and takes no messages. Once it has taken none for busyTimeDelay milliseconds the host
+// keeps its windows alive, reading the display at most every busyServiceInterval.
+constexpr std::uint64_t busyTimeDelay = 100;
+constexpr std::uint64_t busyServiceInterval = 10;
+
 enum class HostWindowKind {
     topLevel, // a frame or dialog: a window of its own on the desktop
     popup,    // a menu, tooltip or drop-down: no decoration, placed at screen coordinates
@@ -88,6 +94,21 @@ public:
     virtual bool waitForEvents(std::uint64_t deadline) = 0;
     // Delivers what has already arrived without blocking.
     virtual void pollEvents() = 0;
+
+    // --- busy time (KeepWindowsAliveWhileBusy, which the core calls for a thread inside
+    // a long call every millisecond or so) ---
+    // Counted from the end of the last pollEvents or waitForEvents. From busyTimeDelay on,
+    // at most every busyServiceInterval, the host reads the display: exposes are answered
+    // from the backing images as they were last painted, the window manager's ping is
+    // answered, the wait cursor shows, and input goes into the core's queue as it arrives
+    // (HostEvents' input functions run no window procedure), merged as the core merges
+    // moves; every other change (moves, sizes, activation, close requests, a window's first
+    // expose) and the input of windows not the core's are held for the next pollEvents or
+    // waitForEvents, which delivers them first, in order, and gives the cursor back to the
+    // core. No window procedure runs meanwhile. An Esc pressed meanwhile is taken instead of
+    // queued (its release is queued); from then until that next poll or wait this answers
+    // true, so that the caller ends its call and any other it starts meanwhile.
+    virtual bool serviceBusyTime() = 0;
 
     // --- the display's own move and size loops (the system menu's Move and Size) ---
     // Starts moving, or sizing, a top-level window from the keyboard, as the window

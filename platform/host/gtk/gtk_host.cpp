@@ -38,9 +38,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <functional>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -168,6 +171,7 @@ public:
     std::uint64_t now() override;
     bool waitForEvents(std::uint64_t deadline) override;
     void pollEvents() override;
+    bool serviceBusyTime() override;
     void showOpenDialog(HWND owner, const OpenFileRequest& request, OpenFileAnswered answered) override;
     void closeOpenDialog() override;
 
@@ -178,6 +182,13 @@ public:
     void translateInput(HostWindow* window, const GdkEvent* event);
     void forgetKeys() { translator.forgetKeys(); }
 
+    // Busy time (its own section below): whether it lasts, and what a
+    // signal handler that would call into the core holds for the next poll or wait instead.
+    bool inBusyTime() const { return busy; }
+    void hold(std::function<void()> deliver) { held.push_back(std::move(deliver)); }
+    // The GDK event handler of busy time.
+    static void onBusyEvent(GdkEvent* event, gpointer data);
+
 private:
     HostWindow* find(HWND handle) const;
     static bool showsActive(int showCommand);
@@ -187,6 +198,9 @@ private:
     static void applyStyleHints(HostWindow* window);
     GdkMonitor* primaryMonitor() const;
     void releaseGrab();
+    bool ownsEventWindow(GdkEvent* event) const;
+    void showCursorEverywhere();
+    void endBusyTime();
 
     GdkDisplay* display;
     std::unordered_map<HWND, std::unique_ptr<HostWindow>> windows;
@@ -198,6 +212,11 @@ private:
     InputTranslator translator;
     std::uint64_t deliveries = 0;
     GtkWidget* openDialog = nullptr; // the Open dialog while it shows
+    bool busy = false;
+    bool escapeTaken = false;
+    std::uint64_t lastPoll = 0;    // now() at the end of the last poll or wait
+    std::uint64_t lastService = 0; // now() at the last read of the display in busy time
+    std::deque<std::function<void()>> held; // for the next poll or wait, in order
 };
 
 // --- signal handlers: each ends with its one call into the core ---
@@ -212,6 +231,10 @@ gboolean onDraw(GtkWidget* area, cairo_t* cr, gpointer data)
             return TRUE;
         window->exposeReported = true;
         RECT all = rectAt(0, 0, gtk_widget_get_allocated_width(area), gtk_widget_get_allocated_height(area));
+        if (window->host->inBusyTime()) {
+            window->host->hold([handle = window->handle, all] { HostEvents::exposed(handle, all); });
+            return TRUE;
+        }
         window->host->delivered();
         HostEvents::exposed(window->handle, all);
         return TRUE;
@@ -667,12 +690,13 @@ void GtkHost::applyCursor(HostWindow* window)
     GdkWindow* gdkWindow = gtk_widget_get_window(window->area);
     if (gdkWindow == nullptr)
         return;
-    auto found = cursors.find(cursor);
+    const std::string& shown = busy ? std::string(cursorName(IDC_WAIT)) : cursor;
+    auto found = cursors.find(shown);
     if (found == cursors.end()) {
-        GdkCursor* shape = gdk_cursor_new_from_name(display, cursor.c_str());
+        GdkCursor* shape = gdk_cursor_new_from_name(display, shown.c_str());
         if (shape == nullptr)
             shape = gdk_cursor_new_from_name(display, "default");
-        found = cursors.emplace(cursor, shape).first;
+        found = cursors.emplace(shown, shape).first;
     }
     gdk_window_set_cursor(gdkWindow, found->second);
 }
@@ -683,6 +707,11 @@ void GtkHost::setCursor(LPCWSTR standardCursorId)
     if (name == cursor)
         return;
     cursor = name;
+    showCursorEverywhere();
+}
+
+void GtkHost::showCursorEverywhere()
+{
     for (auto& [handle, window] : windows)
         applyCursor(window.get());
     // Sent to the display now: a program busy on its thread (the wait cursor during a
@@ -754,6 +783,7 @@ std::uint64_t GtkHost::now() { return static_cast<std::uint64_t>(g_get_monotonic
 bool GtkHost::waitForEvents(std::uint64_t deadline)
 {
     std::uint64_t before = deliveries;
+    endBusyTime();
     while (deliveries == before) {
         guint timeout = 0;
         bool timedOut = false;
@@ -770,13 +800,114 @@ bool GtkHost::waitForEvents(std::uint64_t deadline)
         if (timeout != 0 && !timedOut)
             g_source_remove(timeout);
     }
+    lastPoll = now();
     return true;
 }
 
 void GtkHost::pollEvents()
 {
+    endBusyTime();
     // Bounded, so that sources that are always ready cannot hold the caller here.
     for (int i = 0; i < 1000 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+    lastPoll = now();
+}
+
+// --- busy time ---
+// While the core's thread is inside a long call, GDK's events go through onBusyEvent
+// instead of straight to GTK: exposes and the display's bookkeeping reach GTK (which
+// draws the backing images as they are: onDraw calls no core), input of our windows
+// reaches the signal handlers (which only queue it in the core), Esc is taken, and the
+// rest is copied and held. GDK answers _NET_WM_PING itself while it reads the events.
+
+namespace {
+
+void passToGtk(GdkEvent* event, gpointer) { gtk_main_do_event(event); }
+
+} // namespace
+
+bool GtkHost::serviceBusyTime()
+{
+    std::uint64_t time = now();
+    if (time - lastPoll < busyTimeDelay || (busy && time - lastService < busyServiceInterval))
+        return escapeTaken;
+    if (!busy) {
+        busy = true;
+        showCursorEverywhere();
+    }
+    lastService = time;
+    gdk_event_handler_set(guarded<"busy-time event", onBusyEvent>, this, nullptr);
+    for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
+    gdk_event_handler_set(passToGtk, nullptr, nullptr);
+    gdk_display_flush(display);
+    return escapeTaken;
+}
+
+void GtkHost::onBusyEvent(GdkEvent* event, gpointer data)
+{
+    auto* host = static_cast<GtkHost*>(data);
+    switch (event->type) {
+    case GDK_KEY_PRESS:
+        if (event->key.keyval == GDK_KEY_Escape) {
+            host->escapeTaken = true;
+            return;
+        }
+        [[fallthrough]];
+    case GDK_KEY_RELEASE:
+    case GDK_BUTTON_PRESS:
+    case GDK_2BUTTON_PRESS:
+    case GDK_3BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+    case GDK_MOTION_NOTIFY:
+    case GDK_SCROLL:
+    case GDK_ENTER_NOTIFY:
+    case GDK_LEAVE_NOTIFY:
+        // Into the core's queue now; another window's (the Open dialog's) waits.
+        if (host->ownsEventWindow(event)) {
+            gtk_main_do_event(event);
+            return;
+        }
+        break;
+    case GDK_EXPOSE:
+    case GDK_DAMAGE:
+    case GDK_VISIBILITY_NOTIFY:
+    case GDK_PROPERTY_NOTIFY:
+    case GDK_SELECTION_CLEAR:
+    case GDK_SELECTION_REQUEST:
+    case GDK_SELECTION_NOTIFY:
+    case GDK_OWNER_CHANGE:
+    case GDK_SETTING:
+    case GDK_MAP:
+    case GDK_UNMAP: gtk_main_do_event(event); return;
+    default: break;
+    }
+    std::shared_ptr<GdkEvent> copy(gdk_event_copy(event), gdk_event_free);
+    host->hold([copy] { gtk_main_do_event(copy.get()); });
+}
+
+bool GtkHost::ownsEventWindow(GdkEvent* event) const
+{
+    GtkWidget* widget = gtk_get_event_widget(event);
+    GtkWidget* top = widget != nullptr ? gtk_widget_get_toplevel(widget) : nullptr;
+    for (const auto& [handle, window] : windows)
+        if (window->window == top)
+            return true;
+    return false;
+}
+
+void GtkHost::endBusyTime()
+{
+    escapeTaken = false;
+    if (busy) {
+        busy = false;
+        showCursorEverywhere();
+    }
+    lastPoll = now();
+    while (!held.empty()) {
+        std::function<void()> deliver = std::move(held.front());
+        held.pop_front();
+        deliver();
     }
 }
 

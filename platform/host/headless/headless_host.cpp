@@ -1,4 +1,5 @@
-// The headless host. Input goes straight into the core's queue through HostEvents;
+// The headless host. Input goes straight into the core's queue through HostEvents
+// (in busy time when the modelled display is next read);
 // the clock moves only when a test (or a script step) moves it; GetMessageW's waits
 // run the next script step, and fail loudly when none is left.
 #include "host/headless/headless_host.h"
@@ -88,20 +89,24 @@ void HeadlessHost::moveMouse(POINT screen, unsigned modifiers)
     HWND under = topLevelAt(screen);
     pointer = screen;
     if (left != nullptr && left != under)
-        HostEvents::mouseLeave(left);
-    HostEvents::mouseMove(under, screen, modifiers);
+        report(Report::input, [left] { HostEvents::mouseLeave(left); });
+    report(Report::input, [under, screen, modifiers] { HostEvents::mouseMove(under, screen, modifiers); });
 }
 
 void HeadlessHost::pressButton(POINT screen, MouseButton button, unsigned modifiers)
 {
     pointer = screen;
-    HostEvents::mouseButton(topLevelAt(screen), screen, button, true, modifiers);
+    report(Report::input, [top = topLevelAt(screen), screen, button, modifiers] {
+        HostEvents::mouseButton(top, screen, button, true, modifiers);
+    });
 }
 
 void HeadlessHost::releaseButton(POINT screen, MouseButton button, unsigned modifiers)
 {
     pointer = screen;
-    HostEvents::mouseButton(topLevelAt(screen), screen, button, false, modifiers);
+    report(Report::input, [top = topLevelAt(screen), screen, button, modifiers] {
+        HostEvents::mouseButton(top, screen, button, false, modifiers);
+    });
 }
 
 void HeadlessHost::click(POINT screen, MouseButton button, unsigned modifiers)
@@ -138,7 +143,9 @@ void HeadlessHost::drag(POINT from, POINT to, MouseButton button, int steps, uns
 void HeadlessHost::wheel(POINT screen, int delta, unsigned modifiers)
 {
     pointer = screen;
-    HostEvents::mouseWheel(topLevelAt(screen), screen, delta, modifiers);
+    report(Report::input, [top = topLevelAt(screen), screen, delta, modifiers] {
+        HostEvents::mouseWheel(top, screen, delta, modifiers);
+    });
 }
 
 POINT HeadlessHost::toScreen(HWND window, POINT client) const
@@ -151,14 +158,19 @@ void HeadlessHost::keyDown(UINT virtualKey, unsigned modifiers, char16_t charact
 {
     // A press of a key already down is the display's auto-repeat.
     const bool repeat = !keysDown.insert(virtualKey).second;
-    HostEvents::key(keyboardWindow(), virtualKey, true, repeat, character,
-                    modifiersOnceHappened(modifiers, virtualKey, true));
+    report(virtualKey == VK_ESCAPE ? Report::escape : Report::input,
+           [top = keyboardWindow(), virtualKey, repeat, character,
+            held = modifiersOnceHappened(modifiers, virtualKey, true)] {
+               HostEvents::key(top, virtualKey, true, repeat, character, held);
+           });
 }
 
 void HeadlessHost::keyUp(UINT virtualKey, unsigned modifiers)
 {
     keysDown.erase(virtualKey);
-    HostEvents::key(keyboardWindow(), virtualKey, false, false, 0, modifiersOnceHappened(modifiers, virtualKey, false));
+    report(Report::input, [top = keyboardWindow(), virtualKey, held = modifiersOnceHappened(modifiers, virtualKey, false)] {
+        HostEvents::key(top, virtualKey, false, false, 0, held);
+    });
 }
 
 void HeadlessHost::pressKey(UINT virtualKey, unsigned modifiers)
@@ -319,7 +331,9 @@ void HeadlessHost::minimize(HWND topLevel)
         return;
     leaveNormal(it->second);
     it->second.minimized = true;
-    HostEvents::resized(topLevel, it->second.rect, static_cast<int>(SIZE_MINIMIZED));
+    report(Report::change, [topLevel, rect = it->second.rect] {
+        HostEvents::resized(topLevel, rect, static_cast<int>(SIZE_MINIMIZED));
+    });
 }
 
 void HeadlessHost::maximize(HWND topLevel)
@@ -331,7 +345,9 @@ void HeadlessHost::maximize(HWND topLevel)
     it->second.minimized = false;
     it->second.maximized = true;
     it->second.rect = workArea();
-    HostEvents::resized(topLevel, it->second.rect, static_cast<int>(SIZE_MAXIMIZED));
+    report(Report::change, [topLevel, rect = it->second.rect] {
+        HostEvents::resized(topLevel, rect, static_cast<int>(SIZE_MAXIMIZED));
+    });
 }
 
 void HeadlessHost::restore(HWND topLevel)
@@ -346,7 +362,9 @@ void HeadlessHost::restore(HWND topLevel)
         entry.maximized = false;
         entry.rect = entry.normalRect;
     }
-    HostEvents::resized(topLevel, entry.rect, static_cast<int>(entry.maximized ? SIZE_MAXIMIZED : SIZE_RESTORED));
+    report(Report::change, [topLevel, rect = entry.rect, maximized = entry.maximized] {
+        HostEvents::resized(topLevel, rect, static_cast<int>(maximized ? SIZE_MAXIMIZED : SIZE_RESTORED));
+    });
 }
 
 void HeadlessHost::moveWindow(HWND window, const RECT& screenRect)
@@ -390,13 +408,90 @@ void HeadlessHost::setCapture(HWND window) { capture = window; }
 
 bool HeadlessHost::waitForEvents(std::uint64_t)
 {
+    endBusyTime();
     if (script.empty())
         return false;
     Step step = std::move(script.front());
     script.pop_front();
     step(*this);
+    lastPoll = clock;
     return true;
 }
+
+// --- busy time: a model of the GTK host's service ---
+
+void HeadlessHost::report(Report kind, std::function<void()> deliver)
+{
+    if (insideBusyStep)
+        unread.push_back(Pending{kind, std::move(deliver)});
+    else
+        deliver();
+}
+
+void HeadlessHost::addBusyStep(Step step) { busySteps.push_back(std::move(step)); }
+
+void HeadlessHost::expose(HWND topLevel, const RECT& area)
+{
+    report(Report::change, [this, topLevel, area] {
+        auto it = windows.find(topLevel);
+        if (it != windows.end() && it->second.presents > 0)
+            ++it->second.exposesAnswered;
+        else
+            HostEvents::exposed(topLevel, area);
+    });
+}
+
+bool HeadlessHost::serviceBusyTime()
+{
+    if (!busySteps.empty()) {
+        Step step = std::move(busySteps.front());
+        busySteps.pop_front();
+        insideBusyStep = true;
+        step(*this);
+        insideBusyStep = false;
+    }
+    if (clock - lastPoll < busyTimeDelay || (busy && clock - lastService < busyServiceInterval))
+        return escapeTaken;
+    busy = true;
+    lastService = clock;
+    readDisplayInBusyTime();
+    return escapeTaken;
+}
+
+// Input into the core's queue now, an Esc press taken, every other change held; an
+// expose of a presented window is answered from its picture at once.
+void HeadlessHost::readDisplayInBusyTime()
+{
+    std::deque<Pending> reading = std::move(unread);
+    unread.clear();
+    for (Pending& event : reading) {
+        switch (event.kind) {
+        case Report::input: event.deliver(); break;
+        case Report::escape: escapeTaken = true; break;
+        case Report::change: held.push_back(std::move(event.deliver)); break;
+        }
+    }
+}
+
+void HeadlessHost::endBusyTime()
+{
+    busy = false;
+    escapeTaken = false;
+    lastPoll = clock;
+    if (held.empty() && unread.empty())
+        return;
+    std::deque<std::function<void()>> changes = std::move(held);
+    held.clear();
+    std::deque<Pending> reading = std::move(unread);
+    unread.clear();
+    for (auto& deliver : changes)
+        deliver();
+    for (Pending& event : reading)
+        event.deliver();
+    lastPoll = clock;
+}
+
+void HeadlessHost::pollEvents() { endBusyTime(); }
 
 void HeadlessHost::showOpenDialog(HWND owner, const OpenFileRequest& request, OpenFileAnswered answered)
 {

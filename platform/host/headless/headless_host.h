@@ -98,6 +98,21 @@ public:
     // standard error and abort()).
     void onIdleWaitFailure(IdleWaitFailureHandler handler);
 
+    // --- busy time: the program's thread inside a long call (a database statement) ---
+    // Steps that model what happens while it runs: each call of serviceBusyTime (every
+    // millisecond or so of the call) runs the next one first. A step moves the clock (the
+    // time the call has taken) and injects input, exposes, window-manager changes and
+    // Esc; what it injects waits, as on a display, until the host next reads the display
+    // (a service due in busy time, or the next pollEvents or waitForEvents).
+    void addBusyStep(Step step);
+    std::size_t busyStepsLeft() const { return busySteps.size(); }
+    // From the first service read in busy time to the next pollEvents or waitForEvents.
+    bool inBusyTime() const { return busy; }
+    // The display asks again for the picture of a top-level window (another window moved
+    // off it): answered from what was last presented, as the GTK host draws its backing,
+    // or reported to the core for a window never presented.
+    void expose(HWND topLevel, const RECT& area);
+
     // --- the Open dialog: answers in order, each given before the dialog returns;
     // nullopt cancels. `filterIndex` is the filter the answer reports as in use. ---
     struct OpenDialogRequest {
@@ -132,9 +147,11 @@ public:
         std::u16string title;
         int presents = 0;
         RECT lastPresented{0, 0, 0, 0};
+        int exposesAnswered = 0; // from the picture, by the host alone
     };
     const WindowRecord* record(HWND window) const;
-    LPCWSTR cursorShape() const { return cursor; }
+    // The cursor the display shows: the wait cursor in busy time, else the core's.
+    LPCWSTR cursorShape() const { return busy ? IDC_WAIT : cursor; }
     HWND capturedWindow() const { return capture; }
     HWND activatedWindow() const { return activated; }
     struct MoveOrSizeRequest {
@@ -162,11 +179,24 @@ public:
     RECT workArea() override { return RECT{0, 0, 1280, 1024 - 40}; }
     std::uint64_t now() override { return clock; }
     bool waitForEvents(std::uint64_t deadline) override;
-    void pollEvents() override {}
+    void pollEvents() override;
+    bool serviceBusyTime() override;
     void showOpenDialog(HWND owner, const OpenFileRequest& request, OpenFileAnswered answered) override;
     void closeOpenDialog() override {}
 
 private:
+    // What the virtual display reports, in the order it happens: input, an Esc press, or
+    // any other change (window-manager changes, a first expose).
+    enum class Report { input, escape, change };
+    struct Pending {
+        Report kind;
+        std::function<void()> deliver;
+    };
+    // Delivers now, or keeps for the next read when a busy step reports it.
+    void report(Report kind, std::function<void()> deliver);
+    void readDisplayInBusyTime();
+    void endBusyTime();
+
     HWND topLevelAt(POINT screen) const;
     static void leaveNormal(WindowRecord& entry);
     HWND keyboardWindow() const;
@@ -183,6 +213,14 @@ private:
     HWND activated = nullptr;
     std::vector<MoveOrSizeRequest> moveOrSize;
     int displayScale = 1;
+    std::deque<Step> busySteps;
+    bool insideBusyStep = false;
+    std::deque<Pending> unread;                // reported, not yet read by the display
+    std::deque<std::function<void()>> held;    // read in busy time, for the next poll or wait
+    bool busy = false;
+    bool escapeTaken = false;
+    std::uint64_t lastPoll = 0;    // the clock at the end of the last poll or wait
+    std::uint64_t lastService = 0; // the clock at the last read in busy time
 };
 
 } // namespace platform::headless
