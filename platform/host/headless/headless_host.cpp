@@ -432,10 +432,12 @@ void HeadlessHost::addBusyStep(Step step) { busySteps.push_back(std::move(step))
 
 void HeadlessHost::expose(HWND topLevel, const RECT& area)
 {
-    report(Report::change, [this, topLevel, area] {
+    report(Report::expose, [this, topLevel, area] {
         auto it = windows.find(topLevel);
         if (it != windows.end() && it->second.presents > 0)
             ++it->second.exposesAnswered;
+        else if (busy)
+            held.push_back([topLevel, area] { HostEvents::exposed(topLevel, area); });
         else
             HostEvents::exposed(topLevel, area);
     });
@@ -458,15 +460,16 @@ bool HeadlessHost::serviceBusyTime()
     return escapeTaken;
 }
 
-// Input into the core's queue now, an Esc press taken, every other change held; an
-// expose of a presented window is answered from its picture at once.
+// Input into the core's queue now, an expose of a presented window answered from its
+// picture, an Esc press taken, every other change held.
 void HeadlessHost::readDisplayInBusyTime()
 {
     std::deque<Pending> reading = std::move(unread);
     unread.clear();
     for (Pending& event : reading) {
         switch (event.kind) {
-        case Report::input: event.deliver(); break;
+        case Report::input:
+        case Report::expose: event.deliver(); break;
         case Report::escape: escapeTaken = true; break;
         case Report::change: held.push_back(std::move(event.deliver)); break;
         }

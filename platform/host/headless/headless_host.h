@@ -185,9 +185,9 @@ public:
     void closeOpenDialog() override {}
 
 private:
-    // What the virtual display reports, in the order it happens: input, an Esc press, or
-    // any other change (window-manager changes, a first expose).
-    enum class Report { input, escape, change };
+    // What the virtual display reports, in the order it happens: input, an Esc press, an
+    // expose, or any other change (the window manager's).
+    enum class Report { input, escape, expose, change };
     struct Pending {
         Report kind;
         std::function<void()> deliver;
