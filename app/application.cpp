@@ -6,8 +6,12 @@
 #include "toolkit/message_loop.h"
 
 #include "windows.h"
-#include "busy_thread.h"
 #include "commctrl.h"
+// Our platform's extension for a thread busy in a long call; the real Win32 has none.
+#if __has_include("busy_thread.h")
+#include "busy_thread.h"
+#define QUORBELIX_BUSY_THREAD_EXTENSION 1
+#endif
 
 #include <cassert>
 #include <memory>
@@ -18,7 +22,18 @@ constexpr RECT mainWindowRect{100, 100, 700, 500};
 
 // Every statement the program runs keeps its windows alive while it works long, and
 // ends when the user presses Esc meanwhile.
-bool keepWindowsAlive() { return KeepWindowsAliveWhileBusy() != FALSE; }
+bool keepWindowsAlive()
+{
+#ifdef QUORBELIX_BUSY_THREAD_EXTENSION
+    return KeepWindowsAliveWhileBusy() != FALSE;
+#else
+    // Windows' desktop keeps a busy thread's windows drawn by itself; Esc is read from the
+    // keyboard while a window of this thread is in front.
+    HWND front = GetForegroundWindow();
+    return front != nullptr && GetWindowThreadProcessId(front, nullptr) == GetCurrentThreadId() &&
+           (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+#endif
+}
 
 } // namespace
 
