@@ -16,8 +16,10 @@ void setProcedureObserver(ProcedureObserver observer, void* context)
 
 bool isProcedureRunning(HWND window)
 {
-    const auto& running = state().procedureWatch.running;
-    return window != nullptr && std::find(running.begin(), running.end(), window) != running.end();
+    const ProcedureWatchState& watch = state().procedureWatch;
+    if (window != nullptr && watch.busyServices > 0)
+        return true;
+    return window != nullptr && std::find(watch.running.begin(), watch.running.end(), window) != watch.running.end();
 }
 
 ProcedureWatch::ProcedureWatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

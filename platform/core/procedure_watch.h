@@ -17,13 +17,17 @@ using ProcedureObserver = void (*)(void* context, HWND window, UINT message, WPA
 
 struct ProcedureWatchState {
     std::vector<HWND> running; // innermost last
+    // Inside KeepWindowsAliveWhileBusy: the thread is in the middle of a long call of its
+    // own, so a send to any window would re-enter the program's work.
+    int busyServices = 0;
     ProcedureObserver observer = nullptr;
     void* observerContext = nullptr;
 };
 
 // Installs the observer (null removes it).
 void setProcedureObserver(ProcedureObserver observer, void* context);
-// Whether the window's procedure is on the stack now, so that a send to it would re-enter it.
+// Whether the window's procedure is on the stack now, so that a send to it would re-enter
+// it; every window while the host serves a thread busy in a long call (busy_thread.h).
 bool isProcedureRunning(HWND window);
 
 // Held by the core around every call of a window procedure.

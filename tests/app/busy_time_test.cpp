@@ -3,9 +3,11 @@
 // and its page shows "error" until the next sort loads again; input, exposes and timers
 // arriving meanwhile reach no window procedure and no message loop until it ends, and
 // then the input is handled in order, moves merged into the last and a timer fired once
-// however many periods went by, as Win32 does for a busy thread.
+// however many periods went by, as Win32 does for a busy thread; an assistive
+// technology's questions meanwhile are answered without a message.
 #include "program_fixture.h"
 
+#include "accessibility/accessible.h"
 #include "core/host.h"
 
 #include <sqlite3.h>
@@ -173,7 +175,7 @@ TEST_F(BusyTimeTest, EscEndsALongSortItsPageShowsErrorAndTheNextSortLoadsAgain)
     EXPECT_EQ(runProgram(), 1);
 }
 
-TEST_F(BusyTimeTest, InputExposesAndTimersDuringALongSortReachNothingUntilItEndsThenInputIsHandledInOrder)
+TEST_F(BusyTimeTest, InputExposesTimersAndQuestionsDuringALongSortReachNothingUntilItEndsThenInputIsHandledInOrder)
 {
     constexpr UINT_PTR timerId = 77;
     constexpr UINT timerPeriod = 20;
@@ -199,6 +201,12 @@ TEST_F(BusyTimeTest, InputExposesAndTimersDuringALongSortReachNothingUntilItEnds
             busy.advanceClock(25 * timerPeriod); // the timer falls due 25 times over
         });
         h.addBusyStep([&](Host& busy) {
+            // An assistive technology's questions meanwhile (the GTK host answers them from
+            // inside its busy-time service) get what is known without a message.
+            for (HWND asked : {frame.window, frame.databaseTree.window, frame.statusBarWindow}) {
+                platform::accessibility::Description description;
+                EXPECT_TRUE(platform::accessibility::describe(platform::accessibility::Node{asked, 0}, description));
+            }
             EXPECT_TRUE(busy.inBusyTime());
             EXPECT_EQ(busy.record(frame.window)->exposesAnswered, exposesBefore + 1)
                 << "answered from the picture, with no window procedure";
