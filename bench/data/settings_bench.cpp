@@ -34,6 +34,8 @@ namespace {
 
 constexpr char tableName[] = "items";
 
+volatile std::int64_t progressLook = 0; // what the progress handler variant reads, kept
+
 // ---- connections ----------------------------------------------------------------------
 
 struct Variant {
@@ -41,6 +43,9 @@ struct Variant {
     bool program; // opened by DatabaseConnection::openFile, else sqlite3_open_v2 read-only
     const char* setting; // a PRAGMA run after opening, or null
     bool noHeapLimit = false;
+    bool noMutex = false;          // bare only: SQLITE_OPEN_NOMUTEX
+    bool noMemoryStatistics = false; // SQLITE_CONFIG_MEMSTATUS 0 before SQLite starts
+    bool progressHandler = false;  // a handler every 1000 instructions that reads the clock
 };
 
 const std::vector<Variant>& variants()
@@ -53,6 +58,9 @@ const std::vector<Variant>& variants()
         {"program + threads=4", true, "PRAGMA threads=4"},
         {"program + cache_size 64 MiB", true, "PRAGMA cache_size=-65536"},
         {"program + temp_store=MEMORY", true, "PRAGMA temp_store=MEMORY"},
+        {"bare, SQLITE_OPEN_NOMUTEX", false, nullptr, false, true},
+        {"bare, memory statistics off", false, nullptr, false, false, true},
+        {"program + progress handler/1000", true, nullptr, false, false, false, true},
     };
     return all;
 }
@@ -88,6 +96,8 @@ const char* describe(const std::string& kind)
 int childMain(const std::string& path, std::size_t variantIndex, const std::string& text)
 {
     const Variant& variant = variants().at(variantIndex);
+    if (variant.noMemoryStatistics)
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     DatabaseConnection program;
     sqlite3* bare = nullptr;
     sqlite3* connection = nullptr;
@@ -101,12 +111,21 @@ int childMain(const std::string& path, std::size_t variantIndex, const std::stri
             sqlite3_soft_heap_limit64(0);
         }
     } else {
-        if (sqlite3_open_v2(path.c_str(), &bare, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        if (sqlite3_open_v2(path.c_str(), &bare, SQLITE_OPEN_READONLY | (variant.noMutex ? SQLITE_OPEN_NOMUTEX : 0),
+                            nullptr) != SQLITE_OK)
             bench::fail("cannot open " + path);
         connection = bare;
     }
     if (variant.setting)
         sqlite3_exec(connection, variant.setting, nullptr, nullptr, nullptr);
+    if (variant.progressHandler)
+        sqlite3_progress_handler(
+            connection, 1000,
+            [](void*) {
+                progressLook = std::chrono::steady_clock::now().time_since_epoch().count();
+                return 0;
+            },
+            nullptr);
     const auto start = std::chrono::steady_clock::now();
     char** table = nullptr;
     int rows = 0;
