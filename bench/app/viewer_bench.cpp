@@ -4,9 +4,9 @@
 // repainted (a deep sort) and End after it — each timed side by side with bare SQLite
 // at its defaults (no heap limit) running the same SQL texts (captured from the page's
 // own connection while it ran) in the same run, min, median and max over the runs. The
-// statements' own time inside the program (SQLite's profile of each) is set against
-// theirs bare, and the rest of the program's time (control) is its time minus the bare
-// statements'. Then, while another process holds a write lock on the file, how long each
+// statements' own time inside the program (first step to end, as SQLite's profile spans
+// it) is set against theirs bare; the control time is the program's time minus the bare
+// statements', and the program's own part its time minus its own statements'. Then, while another process holds a write lock on the file, how long each
 // Page Down, End, Home, sort and repaint keeps the interface thread, and whether the
 // first action after the lock shows rows; and the peak resident memory of a fresh
 // process that opens the table and scrolls to its end, for 1e5 and 1e7 rows.
@@ -209,7 +209,9 @@ void print(const Series& series)
     std::vector<double> ratios;
     std::vector<double> statementRatios;
     std::vector<double> control;
+    std::vector<double> ownControl;
     for (std::size_t run = 0; run < series.ours.size(); ++run) {
+        ownControl.push_back(series.ours[run] - series.oursStatements[run]);
         ratios.push_back(series.bare[run] > 0 ? series.ours[run] / series.bare[run] : 0);
         statementRatios.push_back(series.bareStatements[run] > 0
                                       ? series.oursStatements[run] / series.bareStatements[run]
@@ -220,10 +222,12 @@ void print(const Series& series)
     auto [ratioMin, ratioMax] = std::minmax_element(ratios.begin(), ratios.end());
     auto [statementMin, statementMax] = std::minmax_element(statementRatios.begin(), statementRatios.end());
     auto [controlMin, controlMax] = std::minmax_element(control.begin(), control.end());
-    std::printf("  %-34s %9.2f %9.2f %9.2f | %9.2f | %6.3f %6.3f %6.3f | %6.3f %6.3f %6.3f | %7.2f %7.2f %7.2f\n",
+    auto [ownMin, ownMax] = std::minmax_element(ownControl.begin(), ownControl.end());
+    std::printf("  %-34s %9.2f %9.2f %9.2f | %9.2f | %6.3f %6.3f %6.3f | %6.3f %6.3f %6.3f | %7.2f %7.2f %7.2f | "
+                "%6.2f %6.2f %6.2f\n",
                 series.name, *oursMin, median(series.ours), *oursMax, median(series.bare), *ratioMin, median(ratios),
                 *ratioMax, *statementMin, median(statementRatios), *statementMax, *controlMin, median(control),
-                *controlMax);
+                *controlMax, *ownMin, median(ownControl), *ownMax);
 }
 
 void setUpProgram()
@@ -288,7 +292,7 @@ void measureSize(const std::string& path, std::int64_t rows, int runs, int sortR
     }
     std::printf("%" PRId64 " rows (%d runs after one warm-up, %d of the sorts), ms: ours min / median / max | "
                 "bare median | ratio min / median / max | statements inside / bare min / median / max | "
-                "control (ours - bare) min / median / max\n",
+                "control (ours - bare) min / median / max | ours - its own statements min / median / max\n",
                 rows, runs, std::min(runs, sortRuns));
     for (const Series* series : {&open, &pageDown, &end, &drag, &sort, &sortEnd})
         if (!series->ours.empty())
