@@ -45,6 +45,9 @@ void applyReaderSettings(sqlite3* database)
     sqlite3_db_config(database, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(database, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_exec(database, mapSetting, nullptr, nullptr, nullptr);
+    // A sort's temporary rows in memory: the row cache moves a sort too big for the heap
+    // budget to a temporary file for that statement alone.
+    sqlite3_exec(database, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
 }
 
 // A -wal file that existed when the database was opened, or holds frames now, is

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <filesystem>
 #include <limits>
+#include <string>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -36,7 +39,54 @@ int getTable(const ConnectionHandle& connection, const std::string& text, char**
     return code;
 }
 
+// A sorted page keeps its offset plus its limit rows, whole, in a temporary b-tree
+// while it sorts. Connections hold that b-tree in memory, about twice as fast as in a
+// temporary file with SQLite's small cache for it; a sort whose rows would not fit in
+// half the heap budget runs with a temporary file instead (a deep sort of a big table
+// needs more than the whole budget), and so does a retry of one that ran out of memory.
+constexpr std::int64_t sortInMemoryBytes = DatabaseConnection::heapBudget / 2;
+
+// The rows' size as a temporary b-tree holds them, from the file's bytes per row: a
+// record of every column and the sort key, measured at about 1.3 times the file's share.
+bool sortFitsInMemory(sqlite3* database, std::int32_t keptRows, std::int32_t totalRows)
+{
+    const char* name = sqlite3_db_filename(database, "main");
+    if (!name || !*name || totalRows <= 0)
+        return true;
+    std::error_code error;
+    std::uintmax_t bytes = std::filesystem::file_size(name, error);
+    if (error)
+        return false;
+    const std::uintmax_t walBytes = std::filesystem::file_size(std::string(name) + "-wal", error);
+    if (!error)
+        bytes += walBytes;
+    const double perRow = static_cast<double>(bytes) / totalRows * 1.5 + 16;
+    return perRow * keptRows <= static_cast<double>(sortInMemoryBytes);
+}
+
+void setTemporaryStorageInFile(sqlite3* database, bool inFile)
+{
+    sqlite3_exec(database, inFile ? "PRAGMA temp_store=FILE" : "PRAGMA temp_store=MEMORY", nullptr, nullptr,
+                 nullptr);
+}
+
 } // namespace
+
+int runPageQuery(const ConnectionHandle& connection, const std::string& text, bool sorted, std::int32_t keptRows,
+                 std::int32_t totalRows, char*** table, int* rows, int* columns)
+{
+    if (!connection || !sorted)
+        return getTable(connection, text, table, rows, columns);
+    if (sortFitsInMemory(connection.get(), keptRows, totalRows)) {
+        const int code = getTable(connection, text, table, rows, columns);
+        if (code != SQLITE_NOMEM)
+            return code;
+    }
+    setTemporaryStorageInFile(connection.get(), true);
+    const int code = getTable(connection, text, table, rows, columns);
+    setTemporaryStorageInFile(connection.get(), false);
+    return code;
+}
 
 // An interrupt stays in force over later hints inside its rows; any other failure is
 // tried again by the next hint.
@@ -141,7 +191,9 @@ bool RowCache::loadWindow(std::int32_t lo, std::int32_t hi)
     windowSpan = std::max(windowSpan, hi - lo);
     int rows = 0;
     int columns = 0;
-    const int code = getTable(connection, query.pageText(lo, hi), &result, &rows, &columns);
+    const int code =
+        runPageQuery(connection, query.pageText(lo, hi), !query.orderColumn.empty(), hi + 1, totalRows, &result, &rows,
+                     &columns);
     if (code != SQLITE_OK) {
         assert(!result);
         failed = failedRows(lo, hi, code);

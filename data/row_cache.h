@@ -90,6 +90,14 @@ private:
     FailedRows failed;
 };
 
+// sqlite3_get_table of a page text on connection, the library's error message freed
+// unread; a sorted page (keeping keptRows of the table's totalRows while it sorts) with
+// its temporary rows in memory when they fit in half the heap budget, else, and after
+// running out of memory, in a temporary file for that statement alone. Between
+// statements the connection keeps its temporary storage in memory. Its result code.
+int runPageQuery(const ConnectionHandle& connection, const std::string& text, bool sorted, std::int32_t keptRows,
+                 std::int32_t totalRows, char*** table, int* rows, int* columns);
+
 // The leading decimal digits of text as a count. Saturates at INT32_MAX instead of
 // overflowing; 0 when text is null or starts with no digit.
 std::int32_t leadingCount(const char* text);

@@ -176,6 +176,8 @@ std::pair<double, double> replayBare(sqlite3* database, const std::vector<std::s
     trace.start(database);
     Clock::time_point start = Clock::now();
     for (const std::string& text : texts) {
+        if (text.rfind("PRAGMA", 0) == 0)
+            continue; // the program's settings around a statement; bare SQLite keeps its defaults
         char** table = nullptr;
         int rows = 0;
         int columns = 0;

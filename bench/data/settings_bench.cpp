@@ -2,13 +2,15 @@
 // by side in one run: bare SQLite at its defaults, the program's connection as it opens
 // it, and the program's connection with one setting changed. Each figure is one
 // statement in a fresh process (SQLite's caches cold, the file warm in the operating
-// system's cache after a warm-up run), the variants taking turns run after run.
+// system's cache after a warm-up run), the variants taking turns run after run. The
+// program's variants run a page as its row cache does (runPageQuery).
 //
 // Call flow: main -> ensureItemsDatabase -> for each statement, each run, each variant:
 //   runChild (fork + exec --child) -> childMain: open the variant's connection, run the
 //   statement with sqlite3_get_table, print its time, result code and SQLite's peak heap
 //   -> print min / median / max and the median's ratio to bare
 #include "data/database_connection.h"
+#include "data/row_cache.h"
 #include "data/table_query.h"
 #include "bench_databases.h"
 
@@ -57,7 +59,7 @@ const std::vector<Variant>& variants()
         {"program, no heap limit", true, nullptr, true},
         {"program + threads=4", true, "PRAGMA threads=4"},
         {"program + cache_size 64 MiB", true, "PRAGMA cache_size=-65536"},
-        {"program + temp_store=MEMORY", true, "PRAGMA temp_store=MEMORY"},
+        {"program + temp_store=FILE", true, "PRAGMA temp_store=FILE"},
         {"bare, SQLITE_OPEN_NOMUTEX", false, nullptr, false, true},
         {"bare, memory statistics off", false, nullptr, false, false, true},
         {"program + progress handler/1000", true, nullptr, false, false, false, true},
@@ -93,8 +95,9 @@ const char* describe(const std::string& kind)
     return "End after the sort: the last 21 rows by name";
 }
 
-int childMain(const std::string& path, std::size_t variantIndex, const std::string& text)
+int childMain(const std::string& path, std::size_t variantIndex, const std::string& kind, std::int64_t tableRows)
 {
+    const std::string text = statementText(kind, tableRows);
     const Variant& variant = variants().at(variantIndex);
     if (variant.noMemoryStatistics)
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
@@ -130,7 +133,14 @@ int childMain(const std::string& path, std::size_t variantIndex, const std::stri
     char** table = nullptr;
     int rows = 0;
     int columns = 0;
-    const int code = sqlite3_get_table(connection, text.c_str(), &table, &rows, &columns, nullptr);
+    // The program runs a page as its row cache does (a sort's temporary rows in memory or
+    // in a file); bare SQLite as sqlite3_get_table alone.
+    const bool sorted = kind == "sort" || kind == "sort-end";
+    const auto total = static_cast<std::int32_t>(tableRows);
+    const std::int32_t kept = kind == "sort" ? total / 2 + 21 : total;
+    const int code = variant.program && kind != "count"
+                         ? runPageQuery(program.handle(), text, sorted, kept, total, &table, &rows, &columns)
+                         : sqlite3_get_table(connection, text.c_str(), &table, &rows, &columns, nullptr);
     const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     sqlite3_free_table(table);
     std::printf("%.3f %d %lld\n", milliseconds, code, static_cast<long long>(sqlite3_memory_highwater(0)));
@@ -209,8 +219,7 @@ std::vector<std::string> split(const char* list)
 int main(int argc, char** argv)
 {
     if (argc == 6 && std::strcmp(argv[1], "--child") == 0)
-        return childMain(argv[2], std::strtoul(argv[3], nullptr, 10),
-                         statementText(argv[4], std::strtoll(argv[5], nullptr, 10)));
+        return childMain(argv[2], std::strtoul(argv[3], nullptr, 10), argv[4], std::strtoll(argv[5], nullptr, 10));
     fs::path folder = bench::defaultCacheFolder();
     std::int64_t rows = 10000000;
     int runs = 3;

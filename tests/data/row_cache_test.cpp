@@ -224,6 +224,39 @@ TEST(RowCache, SortRefetchesTheSameBoundsInTheNewOrder)
     EXPECT_EQ(scratch.entries(), Names{"t.db"});
 }
 
+// A sorted page keeps its rows being sorted in memory when they fit in half the heap
+// budget, and in a temporary file for that statement alone when the file's size says
+// they would not: the same rows either way.
+TEST(RowCache, ASortTooBigForMemoryRunsWithATemporaryFileAlone)
+{
+    ScratchFolder scratch;
+    const std::string small = scratch.database("small.db", hundredRows);
+    const std::string large = scratch.database("large.db", hundredRows);
+    // Bytes past the end that the database's header does not count: SQLite reads none of
+    // them, but the file's size puts each row at 5 MiB.
+    std::filesystem::resize_file(large, std::uintmax_t{500} << 20);
+    const std::string byName = " ORDER BY \"name\" DESC ";
+    struct Case {
+        std::string file;
+        Texts statements;
+    };
+    const Case cases[] = {
+        {small, {page(21, 0, byName)}},
+        {large, {"PRAGMA temp_store=FILE", page(21, 0, byName), "PRAGMA temp_store=MEMORY"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Page view(c.file, "t");
+        ASSERT_TRUE(view.cache->cacheHint(0, 15));
+        view.log->take();
+        view.cache->setSort("name", false);
+        EXPECT_TRUE(view.cache->reload());
+        EXPECT_EQ(view.log->take(), c.statements);
+        EXPECT_STREQ(view.cache->cellText(0, 1), "n99");
+        EXPECT_STREQ(view.cache->cellText(20, 1), "n79");
+    }
+}
+
 TEST(RowCache, FirstReloadLoadsRowZero)
 {
     ScratchFolder scratch;
