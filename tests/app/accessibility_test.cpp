@@ -386,3 +386,43 @@ TEST(AccessibilityEvents, MessagesHandledBecomeTheEventsAListenerHears)
     ASSERT_TRUE(eventOf(window, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0, closed));
     EXPECT_EQ(closed.kind, EventKind::menuClosed);
 }
+
+TEST_F(ProgramTest, TheErrorBoxReadsItsTextAndButtonAndTheTreeItemCollapsesAndExpands)
+{
+    using namespace platform::accessibility;
+    std::u16string path = widen(scratch.database("shop.db", shopSql));
+    openThroughDialog(path);
+    std::vector<bool> expanded;
+    std::vector<int> children;
+    auto note = [&](MainFrame& frame) {
+        Node root = nodeOf(frame.window, Role::treeItem, path);
+        Description item;
+        ASSERT_TRUE(describe(root, item));
+        expanded.push_back((item.states & stateExpanded) != 0);
+        children.push_back(childCount(root));
+    };
+    step([&](MainFrame& frame, Host&) {
+        note(frame);
+        ASSERT_TRUE(perform(nodeOf(frame.window, Role::treeItem, path), Action::collapse));
+        note(frame);
+        EXPECT_FALSE(perform(nodeOf(frame.window, Role::treeItem, u"A"), Action::expand)) << "a table has no items";
+        ASSERT_TRUE(perform(nodeOf(frame.window, Role::treeItem, path), Action::expand));
+        note(frame);
+    });
+    std::vector<Found> box;
+    step([&](MainFrame&, Host& h) {
+        h.answerOpenDialog(widen(scratch.root())); // a folder is no database file
+        h.pressKey('O', platform::modifierControl);
+    });
+    step([&](MainFrame&, Host&) {
+        box = everything(GetActiveWindow());
+        ASSERT_TRUE(perform(nodeOf(GetActiveWindow(), Role::pushButton, u"OK"), Action::click));
+    });
+    closeByCloseBox();
+    EXPECT_EQ(runProgram(), 1);
+    EXPECT_EQ(expanded, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(children, (std::vector<int>{2, 2, 2})) << "collapsed items are still the item's children";
+    expectAll(box, {{Role::dialog, u"Error", shows, 0},
+                    {Role::label, u"Could not open db", shows, 0},
+                    {Role::pushButton, u"OK", shows | stateDefault, 0}});
+}

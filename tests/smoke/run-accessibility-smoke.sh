@@ -22,6 +22,10 @@ require_tools Xvfb xdotool
 
 # File > Exit ends it on purpose.
 program_may_end() { [ "${leaving:-}" = yes ]; }
+# GTK's file chooser leaks a string now and then (see run-viewer-smoke.sh): in this run
+# too, leaks allocated inside GLib are not reported.
+{ cat "$(dirname "$0")/../leak-suppressions.txt"; echo "leak:libglib-2.0.so"; } >"$work/leak-suppressions.txt"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leak-suppressions.txt"
 mkdir -p "$work/files"
 sample="$work/files/sample.db"
 "$make_sample" --rows 1000 "$sample" >/dev/null

@@ -588,6 +588,10 @@ AtkStateSet* refAreaStateSet(AtkObject* object)
     NodeData* data = dataOf(object);
     if (refresh(*data))
         addStates(set, data->last.states & ~static_cast<unsigned>(a11y::stateFocused));
+    // The keyboard focus is the platform's: on the window's item that holds it, not on
+    // the drawing area that receives GTK's keys.
+    if (GetFocus() != data->node.window)
+        atk_state_set_remove_state(set, ATK_STATE_FOCUSED);
     return set;
 }
 
