@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <utility>
 
@@ -19,10 +24,15 @@ namespace fs = std::filesystem;
 
 ScratchFolder::ScratchFolder()
 {
-    std::string pattern = (fs::temp_directory_path() / "quorbelix-data-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    folder = pattern;
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && folder.empty(); ++attempt) {
+        fs::path candidate = fs::temp_directory_path() / ("quorbelix-data-" + std::to_string(random()));
+        std::error_code error;
+        if (fs::create_directory(candidate, error))
+            folder = candidate.generic_string();
+    }
+    if (folder.empty())
+        throw std::runtime_error("no scratch folder could be made");
 }
 
 ScratchFolder::~ScratchFolder()
@@ -94,6 +104,19 @@ void execute(const std::string& path, const std::string& sql)
     ASSERT_EQ(code, SQLITE_OK) << text;
 }
 
+#ifdef _WIN32
+// Windows cannot list a process's handles to a file; a file some handle keeps open
+// refuses to be opened without sharing, which tells 0 from at least 1.
+int openDescriptors(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return 0;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION ? 1 : 0;
+}
+#else
 int openDescriptors(const std::string& path)
 {
     const fs::path target = fs::weakly_canonical(path);
@@ -105,6 +128,7 @@ int openDescriptors(const std::string& path)
     }
     return count;
 }
+#endif
 
 StatementLog::StatementLog(sqlite3* connection) : connection(connection)
 {
@@ -127,6 +151,59 @@ std::vector<std::string> StatementLog::take()
     return std::exchange(texts, {});
 }
 
+#ifdef _WIN32
+ForeignLock::ForeignLock(const std::string& path)
+{
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readyRead = nullptr, readyWrite = nullptr, holdRead = nullptr, holdWrite = nullptr;
+    if (!CreatePipe(&readyRead, &readyWrite, &inherited, 0))
+        return;
+    if (!CreatePipe(&holdRead, &holdWrite, &inherited, 0)) {
+        CloseHandle(readyRead);
+        CloseHandle(readyWrite);
+        return;
+    }
+    SetHandleInformation(readyRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(holdWrite, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = holdRead;
+    startup.hStdOutput = readyWrite;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    std::string command = "\"" QUORBELIX_LOCK_HOLDER "\" \"" + path + "\"";
+    bool started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    CloseHandle(readyWrite);
+    CloseHandle(holdRead);
+    releasePipe = reinterpret_cast<std::intptr_t>(holdWrite);
+    if (started) {
+        CloseHandle(process.hThread);
+        child = reinterpret_cast<std::intptr_t>(process.hProcess);
+    }
+    char answer = 0;
+    DWORD read = 0;
+    locked = started && ReadFile(readyRead, &answer, 1, &read, nullptr) && read == 1 && answer == '1';
+    CloseHandle(readyRead);
+}
+
+ForeignLock::~ForeignLock()
+{
+    release();
+}
+
+void ForeignLock::release()
+{
+    if (releasePipe != -1)
+        CloseHandle(reinterpret_cast<HANDLE>(releasePipe));
+    releasePipe = -1;
+    if (child != -1) {
+        WaitForSingleObject(reinterpret_cast<HANDLE>(child), INFINITE);
+        CloseHandle(reinterpret_cast<HANDLE>(child));
+    }
+    child = -1;
+}
+#else
 ForeignLock::ForeignLock(const std::string& path)
 {
     // A fresh process, not a fork of this one: it must share no SQLite state with us.
@@ -164,12 +241,13 @@ ForeignLock::~ForeignLock()
 void ForeignLock::release()
 {
     if (releasePipe >= 0)
-        close(releasePipe);
+        close(static_cast<int>(releasePipe));
     releasePipe = -1;
     if (child > 0)
-        waitpid(child, nullptr, 0);
+        waitpid(static_cast<pid_t>(child), nullptr, 0);
     child = -1;
 }
+#endif
 
 std::thread releaseSoon(ForeignLock& lock)
 {

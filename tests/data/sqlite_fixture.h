@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -81,8 +82,9 @@ public:
     void release();
 
 private:
-    int child = -1;
-    int releasePipe = -1;
+    // A process id and pipe descriptor, or on Windows a process and pipe handle.
+    std::intptr_t child = -1;
+    std::intptr_t releasePipe = -1;
     bool locked = false;
 };
 

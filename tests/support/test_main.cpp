@@ -11,7 +11,12 @@ namespace {
 
 void setDefault(const char* name, const char* value)
 {
+#ifdef _WIN32
+    if (std::getenv(name) == nullptr)
+        _putenv_s(name, value);
+#else
     setenv(name, value, 0);
+#endif
 }
 
 } // namespace
