@@ -4,6 +4,7 @@
 #include "toolkit/app_module.h"
 #include "toolkit/toolbar_resource.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -20,6 +21,9 @@ constexpr int firstButtonId = 1;
 // The bar whose popup the menu loop on this thread is running.
 thread_local CommandBar* trackingBar = nullptr;
 thread_local HHOOK menuHook = nullptr;
+// The bars of this thread's windows, which watch the keys its queue hands out.
+thread_local std::vector<CommandBar*> keyboardBars;
+thread_local HHOOK queuedKeyHookHandle = nullptr;
 
 WCHAR mnemonicOf(const WideString& text)
 {
@@ -361,6 +365,65 @@ bool CommandBar::onSystemCommand(WPARAM wParam, LPARAM lParam)
     return true;
 }
 
+// Alt pressed and released alone and F10 toggle the keyboard mode, Alt+letter opens
+// that mnemonic's popup; each is taken from the queue (true), so that no SC_KEYMENU
+// follows. Anything else between Alt's press and release makes it a modifier.
+bool CommandBar::onQueuedKey(const MSG& message)
+{
+    if (menu == nullptr || hookedParent == nullptr || trackedButton >= 0 || message.hwnd == nullptr ||
+        GetAncestor(message.hwnd, GA_ROOT) != hookedParent || !IsWindowEnabled(hookedParent))
+        return false;
+    bool repeat = (message.lParam & (1 << 30)) != 0;
+    switch (message.message) {
+    case WM_SYSKEYDOWN:
+        if (message.wParam == VK_MENU) {
+            altAlone = altAlone || !repeat;
+            return false;
+        }
+        altAlone = false;
+        if (message.wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000) == 0) {
+            f10Down = true;
+            return true;
+        }
+        return false;
+    case WM_SYSKEYUP:
+        if (message.wParam == VK_MENU && altAlone) {
+            altAlone = false;
+            return onSystemCommand(SC_KEYMENU, 0);
+        }
+        if (message.wParam == VK_F10 && f10Down) {
+            f10Down = false;
+            return onSystemCommand(SC_KEYMENU, 0);
+        }
+        return false;
+    case WM_SYSCHAR:
+        altAlone = false;
+        return message.wParam != TEXT(' ') && onSystemCommand(SC_KEYMENU, static_cast<LPARAM>(message.wParam));
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        altAlone = false;
+        return false;
+    default:
+        return false;
+    }
+}
+
+LRESULT CALLBACK CommandBar::queuedKeyHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION && wParam == PM_REMOVE) {
+        auto& message = *reinterpret_cast<MSG*>(lParam);
+        for (CommandBar* bar : std::vector<CommandBar*>(keyboardBars))
+            if (std::find(keyboardBars.begin(), keyboardBars.end(), bar) != keyboardBars.end() &&
+                bar->onQueuedKey(message)) {
+                message.message = WM_NULL;
+                break;
+            }
+    }
+    return CallNextHookEx(queuedKeyHookHandle, code, wParam, lParam);
+}
+
 LRESULT CALLBACK CommandBar::parentProcedure(HWND parent, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* bar = reinterpret_cast<CommandBar*>(GetPropW(parent, ownerProperty));
@@ -383,6 +446,9 @@ void CommandBar::hookParent()
     SetPropW(parent, ownerProperty, reinterpret_cast<HANDLE>(this));
     parentOriginal = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CommandBar::parentProcedure)));
+    if (keyboardBars.empty())
+        queuedKeyHookHandle = SetWindowsHookExW(WH_GETMESSAGE, &CommandBar::queuedKeyHook, nullptr, GetCurrentThreadId());
+    keyboardBars.push_back(this);
 }
 
 void CommandBar::unhookParent()
@@ -395,6 +461,11 @@ void CommandBar::unhookParent()
         RemovePropW(hookedParent, ownerProperty);
     }
     hookedParent = nullptr;
+    keyboardBars.erase(std::remove(keyboardBars.begin(), keyboardBars.end(), this), keyboardBars.end());
+    if (keyboardBars.empty() && queuedKeyHookHandle != nullptr) {
+        UnhookWindowsHookEx(queuedKeyHookHandle);
+        queuedKeyHookHandle = nullptr;
+    }
 }
 
 bool CommandBar::processWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,

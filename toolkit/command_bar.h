@@ -7,8 +7,12 @@
 // What must hold: it owns the menu it was given and destroys it with its window; the
 // popups' WM_INITMENUPOPUP and WM_MENUSELECT and the chosen item's WM_COMMAND reach the
 // parent as from a menu; Alt+Space is left to the system menu.
-//   button press / SC_KEYMENU -> trackPopups(index) -> TrackPopupMenuEx
-//     -> filter hook (MSGF_MENU): hop -> EndMenu -> next popup
+// The keys that drive it are taken as the thread's queue hands them out (a
+// WH_GETMESSAGE hook), whichever window of the parent has the focus: Win32 sends the
+// SC_KEYMENU of Alt, F10 or Alt+letter to the window that had the key, not to the
+// parent, so the parent's WM_SYSCOMMAND alone would miss them.
+//   button press / queued Alt, F10, Alt+letter / SC_KEYMENU -> trackPopups(index)
+//     -> TrackPopupMenuEx -> filter hook (MSGF_MENU): hop -> EndMenu -> next popup
 #pragma once
 
 #include "toolkit/wide_string.h"
@@ -59,8 +63,10 @@ private:
     HBITMAP imageBitmap(int image);
     bool onMenuFilter(MSG& message);
     bool onSystemCommand(WPARAM wParam, LPARAM lParam);
+    bool onQueuedKey(const MSG& message);
 
     static LRESULT CALLBACK menuFilterHook(int code, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK queuedKeyHook(int code, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK parentProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void hookParent();
     void unhookParent();
@@ -75,6 +81,9 @@ private:
     int openLevels = 0;
     bool hotItemIsPopup = false;
     bool keyboardDriven = false;
+    // Alt went down and nothing else came since: its release alone drives the bar.
+    bool altAlone = false;
+    bool f10Down = false;
     HWND focusBeforeKeyboard = nullptr;
     std::vector<WideString> buttonTexts;
     std::vector<HBITMAP> itemBitmaps;

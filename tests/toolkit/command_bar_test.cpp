@@ -190,6 +190,52 @@ TEST_F(CommandBarTest, AMnemonicOpensItsPopupAndAltSpaceIsLeftToTheSystemMenu)
     EXPECT_NE(lastOpened(), popupOf(0));
 }
 
+// Win32 sends the SC_KEYMENU of a key to the window that had the key, so with the
+// focus in a child the parent's WM_SYSCOMMAND never sees it: here a child that keeps
+// every system key and command to itself stands for that.
+TEST_F(CommandBarTest, KeysOfAChildWithTheFocusDriveTheBarWithoutTheParentsSystemCommand)
+{
+    ScriptedWindow child;
+    child.onMessage = [](UINT message, WPARAM, LPARAM, LRESULT& result) {
+        bool system = message == WM_SYSKEYDOWN || message == WM_SYSKEYUP || message == WM_SYSCHAR ||
+                      message == WM_SYSCOMMAND;
+        result = 0;
+        return system;
+    };
+    ASSERT_NE(child.create(parent.window, RECT{0, 40, 200, 200}, nullptr, WS_CHILD | WS_VISIBLE), nullptr);
+    SetFocus(child.window);
+
+    host->addStep([&](platform::headless::HeadlessHost& h) { h.pressKey(VK_ESCAPE); });
+    host->pressKey('V', platform::modifierAlt);
+    host->runUntilIdle();
+    EXPECT_EQ(lastOpened(), popupOf(2)) << "Alt+V opens View";
+
+    SetFocus(child.window);
+    host->keyDown(VK_MENU);
+    host->keyUp(VK_MENU, platform::modifierAlt);
+    host->runUntilIdle();
+    EXPECT_TRUE(bar.keyboardMode()) << "Alt alone";
+    host->pressKey(VK_ESCAPE);
+    host->runUntilIdle();
+    EXPECT_FALSE(bar.keyboardMode());
+
+    SetFocus(child.window);
+    host->pressKey(VK_F10);
+    host->runUntilIdle();
+    EXPECT_TRUE(bar.keyboardMode()) << "F10";
+    host->pressKey(VK_F10);
+    host->runUntilIdle();
+    EXPECT_FALSE(bar.keyboardMode()) << "F10 again";
+
+    SetFocus(child.window);
+    host->keyDown(VK_MENU);
+    host->pressKey(VK_BACK, platform::modifierAlt);
+    host->keyUp(VK_MENU, platform::modifierAlt);
+    host->runUntilIdle();
+    EXPECT_FALSE(bar.keyboardMode()) << "Alt used as a modifier";
+    DestroyWindow(child.window);
+}
+
 TEST_F(CommandBarTest, TheBarOwnsItsMenu)
 {
     DestroyWindow(bar.window);
