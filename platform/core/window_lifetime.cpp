@@ -78,50 +78,60 @@ POINT defaultTopLevelPosition()
     return POINT{work.left + step, work.top + step};
 }
 
-} // namespace
-
-HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
-                  int height, HWND parentHandle, HMENU menu, HINSTANCE instance, LPVOID parameter)
+// Sends `message` to the window of `handle` and finds the window again: null when the
+// procedure destroyed it. `result` takes the procedure's answer when given.
+Window* sendAndFind(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr)
 {
-    State& windowing = state();
-    auto windowClass = findClass(className);
-    if (windowClass == nullptr) {
-        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
-        return nullptr;
-    }
+    LRESULT answer = sendMessage(handle, message, wParam, lParam);
+    if (result != nullptr)
+        *result = answer;
+    return lookupWindow(handle);
+}
+
+// Where a new window goes in the tree: its parent, its owner and whether it is
+// message-only. False (with the last error set where Win32 sets one) when the
+// parent or owner given does not exist.
+struct Placing {
     Window* parent = nullptr;
     Window* owner = nullptr;
     bool messageOnly = false;
+};
+
+bool placeInTree(HWND parentHandle, DWORD& style, Placing& placing)
+{
+    State& windowing = state();
     if (parentHandle == HWND_MESSAGE) {
-        parent = windowing.messageRoot;
-        messageOnly = true;
+        placing.parent = windowing.messageRoot;
+        placing.messageOnly = true;
         style &= ~WS_CHILD;
-    } else if (style & WS_CHILD) {
+        return true;
+    }
+    if (style & WS_CHILD) {
         if (parentHandle == nullptr) {
             SetLastError(ERROR_TLW_WITH_WSCHILD);
-            return nullptr;
+            return false;
         }
-        parent = findWindow(parentHandle);
-        if (parent == nullptr)
-            return nullptr;
-        if (parent->messageOnly && parent != windowing.messageRoot)
-            messageOnly = true;
-    } else {
-        parent = windowing.desktop;
-        if (parentHandle != nullptr) {
-            Window* ownerWindow = findWindow(parentHandle);
-            if (ownerWindow == nullptr)
-                return nullptr;
-            owner = topLevelOf(ownerWindow);
-        }
+        placing.parent = findWindow(parentHandle);
+        if (placing.parent == nullptr)
+            return false;
+        placing.messageOnly = placing.parent->messageOnly && placing.parent != windowing.messageRoot;
+        return true;
     }
-    const bool topLevel = !(style & WS_CHILD);
-    if (topLevel && !(style & WS_POPUP)) {
-        // Overlapped windows always have a caption and clip their siblings.
-        style |= WS_CAPTION | WS_CLIPSIBLINGS;
-        exStyle |= WS_EX_WINDOWEDGE;
+    placing.parent = windowing.desktop;
+    if (parentHandle != nullptr) {
+        Window* ownerWindow = findWindow(parentHandle);
+        if (ownerWindow == nullptr)
+            return false;
+        placing.owner = topLevelOf(ownerWindow);
     }
+    return true;
+}
 
+// CW_USEDEFAULT and negative sizes replaced: an overlapped window cascades over three
+// quarters of the work area, anything else starts at 0, 0 with no size.
+void resolveDefaultGeometry(DWORD style, bool messageOnly, int& x, int& y, int& width, int& height)
+{
+    const bool topLevel = !(style & WS_CHILD);
     if (topLevel && !(style & WS_POPUP) && !messageOnly) {
         if (x == CW_USEDEFAULT) {
             POINT place = defaultTopLevelPosition();
@@ -145,7 +155,15 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
         height = 0;
     if (topLevel && !messageOnly)
         limitHostWindowSize(width, height);
+}
 
+// The window's record, in the handle table and linked into the tree, with its host
+// window and backing image when it has them; no message sent yet.
+Window* makeWindowRecord(const std::shared_ptr<WindowClass>& windowClass, const Placing& placing, DWORD exStyle,
+                         DWORD style, const RECT& place, HMENU menu, HINSTANCE instance)
+{
+    State& windowing = state();
+    const bool topLevel = !(style & WS_CHILD);
     auto window = new Window;
     window->handle = reinterpret_cast<HWND>(windowing.windows.add(window));
     window->windowClass = windowClass;
@@ -154,71 +172,68 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
     window->instance = instance;
     window->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE); // ShowWindow or placeHidden sets them
     window->exStyle = exStyle;
-    window->owner = owner;
-    window->messageOnly = messageOnly;
-    window->uiState = initialUiState(parent);
+    window->owner = placing.owner;
+    window->messageOnly = placing.messageOnly;
+    window->uiState = initialUiState(placing.parent);
     if (style & WS_CHILD)
         window->id = reinterpret_cast<UINT_PTR>(menu);
     else
         window->menu = menu;
     window->extraBytes.assign(static_cast<std::size_t>(windowClass->windowExtra), 0);
-    window->windowRect = placedRect(x, y, width, height);
+    window->windowRect = place;
     window->clientRect = offsetBy(window->windowRect, -window->windowRect.left, -window->windowRect.top);
-    linkChild(parent, window, topLevel);
+    linkChild(placing.parent, window, topLevel);
     if (topLevel)
         placeBelow(window, topOfBand(window)); // the top of its band
-    HWND handle = window->handle;
-
     if (hasHostWindow(window)) {
         if (Host* host = currentHost()) {
-            host->createWindow(handle, hostKindOf(window), window->windowRect);
+            host->createWindow(window->handle, hostKindOf(window), window->windowRect);
             // Until WM_SETICON gives it icons of its own, a window shows its class's.
             if (hostKindOf(window) == HostWindowKind::topLevel)
-                host->setIcons(handle, windowClass->icon, windowClass->iconSmall);
+                host->setIcons(window->handle, windowClass->icon, windowClass->iconSmall);
         }
         createSurface(window);
     }
+    return window;
+}
 
-    CREATESTRUCTW create{parameter, instance, menu, parentHandle, height, width, y, x,
-                         static_cast<LONG>(style), windowName, className, exStyle};
-    // A WH_CBT hook may refuse the window before any message reaches it.
-    CBT_CREATEWNDW creating{&create, HWND_TOP};
-    if (callHooks(WH_CBT, HCBT_CREATEWND, reinterpret_cast<WPARAM>(handle), reinterpret_cast<LPARAM>(&creating)) != 0) {
-        if ((window = lookupWindow(handle)) != nullptr) {
-            window->destroying = true;
-            finishWindow(window);
-        }
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    if (topLevel && !messageOnly) {
+// A window refused before WM_NCCREATE (a WH_CBT hook) or by it: freed without
+// WM_DESTROY; WM_NCDESTROY only once WM_NCCREATE has been sent.
+void abandonWindow(HWND handle, bool ncCreateSent)
+{
+    Window* window = lookupWindow(handle);
+    if (window == nullptr)
+        return;
+    window->destroying = true;
+    if (ncCreateSent && (window = sendAndFind(handle, WM_NCDESTROY, 0, 0)) == nullptr)
+        return;
+    finishWindow(window);
+}
+
+// WM_GETMINMAXINFO (top-level windows), WM_NCCREATE, WM_NCCALCSIZE and WM_CREATE; the
+// window, or null when one of them refused it or its procedure destroyed it.
+Window* sendCreationMessages(HWND handle, CREATESTRUCTW& create, bool askLimits)
+{
+    if (askLimits) {
         MINMAXINFO limits{};
         RECT screen = screenRect();
         limits.ptMaxSize = POINT{screen.right - screen.left, screen.bottom - screen.top};
         limits.ptMaxTrackSize = limits.ptMaxSize;
-        sendMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-        if (lookupWindow(handle) == nullptr)
+        if (sendAndFind(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits)) == nullptr)
             return nullptr;
     }
-
-    if (!sendMessage(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
-        window = lookupWindow(handle);
-        if (window != nullptr) {
-            window->destroying = true;
-            sendMessage(handle, WM_NCDESTROY, 0, 0);
-            if ((window = lookupWindow(handle)) != nullptr)
-                finishWindow(window);
-        }
+    LRESULT answer = 0;
+    Window* window = sendAndFind(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create), &answer);
+    if (!answer) {
+        abandonWindow(handle, true);
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    window = lookupWindow(handle);
     if (window == nullptr)
         return nullptr;
 
     RECT client = window->windowRect;
-    sendMessage(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
-    if ((window = lookupWindow(handle)) == nullptr)
+    if ((window = sendAndFind(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client))) == nullptr)
         return nullptr;
     client = clampRect(client);
     if (client.right < client.left)
@@ -227,34 +242,47 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
         client.bottom = client.top;
     window->clientRect = clampRect(offsetBy(client, -window->windowRect.left, -window->windowRect.top));
 
-    if (sendMessage(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
-        if (lookupWindow(handle) != nullptr)
+    window = sendAndFind(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create), &answer);
+    if (answer == -1) {
+        if (window != nullptr)
             DestroyWindow(handle);
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if ((window = lookupWindow(handle)) == nullptr)
-        return nullptr;
+    return window;
+}
 
+// WM_SIZE, WM_MOVE and WM_PARENTNOTIFY once created; false when the window is gone.
+bool announceCreated(HWND handle, DWORD style)
+{
+    Window* window = lookupWindow(handle);
     sendSize(window);
     if ((window = lookupWindow(handle)) == nullptr)
-        return nullptr;
+        return false;
     POINT clientOrigin{window->windowRect.left + window->clientRect.left,
                        window->windowRect.top + window->clientRect.top};
-    sendMessage(handle, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(clientOrigin.x), static_cast<WORD>(clientOrigin.y)));
-    if ((window = lookupWindow(handle)) == nullptr)
-        return nullptr;
-
+    if ((window = sendAndFind(handle, WM_MOVE, 0,
+                              MAKELPARAM(static_cast<WORD>(clientOrigin.x), static_cast<WORD>(clientOrigin.y)))) ==
+        nullptr)
+        return false;
     window->announced = true;
     if (style & WS_CHILD) {
         sendParentNotify(window, static_cast<WORD>(WM_CREATE));
-        if ((window = lookupWindow(handle)) == nullptr)
-            return nullptr;
+        if (lookupWindow(handle) == nullptr)
+            return false;
     }
+    return true;
+}
+
+// A window created minimised, maximised or visible is placed and shown as its styles
+// ask; false when the window is gone.
+bool showAsCreated(HWND handle, DWORD style, DWORD exStyle, bool messageOnly)
+{
+    Window* window = lookupWindow(handle);
     if (!(style & WS_VISIBLE) && (style & (WS_MINIMIZE | WS_MAXIMIZE)) && isTopLevel(window) && !messageOnly) {
         placeWindow(window, (style & WS_MINIMIZE) ? Placement::minimized : Placement::maximized, false);
         if (lookupWindow(handle) == nullptr)
-            return nullptr;
+            return false;
     }
     if (style & WS_VISIBLE) {
         int command = SW_SHOW;
@@ -266,8 +294,47 @@ HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD st
             command = SW_SHOWNA;
         ShowWindow(handle, command);
         if (lookupWindow(handle) == nullptr)
-            return nullptr;
+            return false;
     }
+    return true;
+}
+
+} // namespace
+
+HWND createWindow(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                  int height, HWND parentHandle, HMENU menu, HINSTANCE instance, LPVOID parameter)
+{
+    auto windowClass = findClass(className);
+    if (windowClass == nullptr) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
+    Placing placing;
+    if (!placeInTree(parentHandle, style, placing))
+        return nullptr;
+    const bool topLevel = !(style & WS_CHILD);
+    if (topLevel && !(style & WS_POPUP)) {
+        // Overlapped windows always have a caption and clip their siblings.
+        style |= WS_CAPTION | WS_CLIPSIBLINGS;
+        exStyle |= WS_EX_WINDOWEDGE;
+    }
+    resolveDefaultGeometry(style, placing.messageOnly, x, y, width, height);
+    RECT place = placedRect(x, y, width, height);
+    HWND handle = makeWindowRecord(windowClass, placing, exStyle, style, place, menu, instance)->handle;
+
+    CREATESTRUCTW create{parameter, instance, menu, parentHandle, height, width, y, x,
+                         static_cast<LONG>(style), windowName, className, exStyle};
+    // A WH_CBT hook may refuse the window before any message reaches it.
+    CBT_CREATEWNDW creating{&create, HWND_TOP};
+    if (callHooks(WH_CBT, HCBT_CREATEWND, reinterpret_cast<WPARAM>(handle), reinterpret_cast<LPARAM>(&creating)) != 0) {
+        abandonWindow(handle, false);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (sendCreationMessages(handle, create, topLevel && !placing.messageOnly) == nullptr)
+        return nullptr;
+    if (!announceCreated(handle, style) || !showAsCreated(handle, style, exStyle, placing.messageOnly))
+        return nullptr;
     return handle;
 }
 

@@ -2,8 +2,11 @@
 // window and client rectangles and coordinate mapping.
 //
 // Call flow:
-//   SetWindowPos -> setWindowPosition -> WM_WINDOWPOSCHANGING -> WM_NCCALCSIZE
-//     -> WM_WINDOWPOSCHANGED (DefWindowProcW: WM_SIZE, WM_MOVE) -> invalidation, host
+//   SetWindowPos -> setWindowPosition
+//     -> askPosition: WM_WINDOWPOSCHANGING
+//     -> applyPosition: WM_NCCALCSIZE, rectangles, z-order, visibility, host move
+//     -> tellPosition: invalidation, host show, WM_WINDOWPOSCHANGED (DefWindowProcW:
+//        WM_SIZE, WM_MOVE), activation
 // Invariants: window and client rectangles stay within +-coordinateLimit; a client
 // rectangle lies inside its window rectangle's size.
 #include "base/display.h"
@@ -28,181 +31,246 @@ void recalculateFrame(Window* window)
                       SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE, false);
 }
 
-bool setWindowPosition(Window* window, HWND insertAfter, int x, int y, int width, int height, UINT flags,
-                       bool fromHost)
-{
-    State& windowing = state();
-    HWND handle = window->handle;
-    const RECT oldWindow = window->windowRect;
-    const RECT oldClient = window->clientRect;
-    const bool wasVisible = (window->style & WS_VISIBLE) != 0;
+namespace {
 
-    WINDOWPOS position{handle, insertAfter, x, y, width, height, flags};
-    if (flags & SWP_NOSIZE) {
-        position.cx = oldWindow.right - oldWindow.left;
-        position.cy = oldWindow.bottom - oldWindow.top;
-    }
-    if (flags & SWP_NOMOVE) {
-        position.x = oldWindow.left;
-        position.y = oldWindow.top;
-    }
+// One SetWindowPos in its three phases: ask (the request made whole and offered to
+// WM_WINDOWPOSCHANGING), apply (frame, rectangles, z-order, visibility, host window)
+// and tell (repaints, the host's show, WM_WINDOWPOSCHANGED, activation).
+struct PositionChange {
+    HWND handle = nullptr;
+    WINDOWPOS position{};
+    RECT oldWindow{};
+    RECT oldClient{};
+    RECT newWindow{};
+    RECT newClientInParent{};
+    bool wasVisible = false;
+    bool isVisible = false;
+    bool sizeChanged = false;
+    bool moved = false;
+    bool clientSized = false;
+    bool clientMoved = false;
+    bool zOrderChanged = false;
+};
+
+void holdSize(const Window* window, WINDOWPOS& position)
+{
     if (position.cx < 0)
         position.cx = 0;
     if (position.cy < 0)
         position.cy = 0;
     if (hasHostWindow(window))
         limitHostWindowSize(position.cx, position.cy);
+}
+
+// Ask: SWP_NOSIZE/SWP_NOMOVE filled in or found true, the show bits that change
+// nothing dropped, then WM_WINDOWPOSCHANGING. The window, or null once it is gone.
+Window* askPosition(Window* window, PositionChange& change)
+{
+    WINDOWPOS& position = change.position;
+    const RECT& oldWindow = change.oldWindow;
+    if (position.flags & SWP_NOSIZE) {
+        position.cx = oldWindow.right - oldWindow.left;
+        position.cy = oldWindow.bottom - oldWindow.top;
+    }
+    if (position.flags & SWP_NOMOVE) {
+        position.x = oldWindow.left;
+        position.y = oldWindow.top;
+    }
+    holdSize(window, position);
     if (position.cx == oldWindow.right - oldWindow.left && position.cy == oldWindow.bottom - oldWindow.top)
         position.flags |= SWP_NOSIZE;
     if (position.x == oldWindow.left && position.y == oldWindow.top)
         position.flags |= SWP_NOMOVE;
-    if (wasVisible)
+    if (change.wasVisible)
         position.flags &= ~SWP_SHOWWINDOW;
     else
         position.flags &= ~SWP_HIDEWINDOW;
+    if (position.flags & SWP_NOSENDCHANGING)
+        return window;
+    sendMessage(change.handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
+    window = lookupWindow(change.handle);
+    if (window != nullptr)
+        holdSize(window, position);
+    return window;
+}
 
-    if (!(position.flags & SWP_NOSENDCHANGING)) {
-        sendMessage(handle, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&position));
-        window = lookupWindow(handle);
-        if (window == nullptr)
+// The new client rectangle in parent coordinates: WM_NCCALCSIZE's answer when the
+// size or frame changed, else the old client moved along. Null once the window is gone.
+Window* calculateClient(Window* window, PositionChange& change)
+{
+    change.newClientInParent = offsetBy(change.oldClient, change.newWindow.left, change.newWindow.top);
+    if (!change.sizeChanged && !(change.position.flags & SWP_FRAMECHANGED))
+        return window;
+    NCCALCSIZE_PARAMS params{};
+    params.rgrc[0] = change.newWindow;
+    params.rgrc[1] = change.oldWindow;
+    params.rgrc[2] = offsetBy(change.oldClient, change.oldWindow.left, change.oldWindow.top);
+    params.lppos = &change.position;
+    sendMessage(change.handle, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+    window = lookupWindow(change.handle);
+    if (window == nullptr)
+        return nullptr;
+    RECT& client = change.newClientInParent;
+    client = clampRect(params.rgrc[0]);
+    if (client.right < client.left)
+        client.right = client.left;
+    if (client.bottom < client.top)
+        client.bottom = client.top;
+    return window;
+}
+
+// Places the window after `after` among its siblings as SetWindowPos reads it; true
+// when its place changed.
+bool applyZOrder(Window* window, HWND after)
+{
+    Window* above = nullptr;
+    if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+        if (isTopLevel(window) && after != HWND_TOP)
+            setTopmost(window, after == HWND_TOPMOST);
+        above = isTopLevel(window) ? topOfBand(window) : nullptr;
+    } else if (after == HWND_BOTTOM) {
+        above = window->parent->lastChild == window ? window->previous : window->parent->lastChild;
+    } else {
+        above = lookupWindow(after);
+        if (above == nullptr || above->parent != window->parent || above == window)
             return false;
-        if (position.cx < 0)
-            position.cx = 0;
-        if (position.cy < 0)
-            position.cy = 0;
-        if (hasHostWindow(window))
-            limitHostWindowSize(position.cx, position.cy);
     }
+    if (window->previous == above)
+        return false;
+    placeBelow(window, above);
+    return true;
+}
 
+// Apply: rectangles, z-order, visibility, the host window and its backing image.
+// Null once the window is gone (its WM_NCCALCSIZE destroyed it).
+Window* applyPosition(Window* window, PositionChange& change, bool fromHost)
+{
+    const WINDOWPOS& position = change.position;
+    const RECT& oldWindow = change.oldWindow;
     const bool keepPlace = (position.flags & SWP_NOMOVE) != 0;
     const bool keepSize = (position.flags & SWP_NOSIZE) != 0;
-    const RECT newWindow = placedRect(keepPlace ? oldWindow.left : position.x, keepPlace ? oldWindow.top : position.y,
-                                      keepSize ? oldWindow.right - oldWindow.left : position.cx,
-                                      keepSize ? oldWindow.bottom - oldWindow.top : position.cy);
-    const bool sizeChanged = (newWindow.right - newWindow.left != oldWindow.right - oldWindow.left) ||
-                             (newWindow.bottom - newWindow.top != oldWindow.bottom - oldWindow.top);
-    const bool moved = newWindow.left != oldWindow.left || newWindow.top != oldWindow.top;
-
-    RECT newClientInParent = offsetBy(oldClient, newWindow.left, newWindow.top);
-    if (sizeChanged || (position.flags & SWP_FRAMECHANGED)) {
-        NCCALCSIZE_PARAMS params{};
-        params.rgrc[0] = newWindow;
-        params.rgrc[1] = oldWindow;
-        params.rgrc[2] = offsetBy(oldClient, oldWindow.left, oldWindow.top);
-        params.lppos = &position;
-        sendMessage(handle, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
-        window = lookupWindow(handle);
-        if (window == nullptr)
-            return false;
-        newClientInParent = clampRect(params.rgrc[0]);
-        if (newClientInParent.right < newClientInParent.left)
-            newClientInParent.right = newClientInParent.left;
-        if (newClientInParent.bottom < newClientInParent.top)
-            newClientInParent.bottom = newClientInParent.top;
-    }
+    change.newWindow = placedRect(keepPlace ? oldWindow.left : position.x, keepPlace ? oldWindow.top : position.y,
+                                  keepSize ? oldWindow.right - oldWindow.left : position.cx,
+                                  keepSize ? oldWindow.bottom - oldWindow.top : position.cy);
+    const RECT& newWindow = change.newWindow;
+    change.sizeChanged = (newWindow.right - newWindow.left != oldWindow.right - oldWindow.left) ||
+                         (newWindow.bottom - newWindow.top != oldWindow.bottom - oldWindow.top);
+    change.moved = newWindow.left != oldWindow.left || newWindow.top != oldWindow.top;
+    if ((window = calculateClient(window, change)) == nullptr)
+        return nullptr;
 
     window->windowRect = newWindow;
-    window->clientRect = clampRect(offsetBy(newClientInParent, -newWindow.left, -newWindow.top));
+    window->clientRect = clampRect(offsetBy(change.newClientInParent, -newWindow.left, -newWindow.top));
     assert(withinLimit(window->windowRect) && withinLimit(window->clientRect));
-    const bool clientSized = (clientWidth(window) != oldClient.right - oldClient.left) ||
-                             (clientHeight(window) != oldClient.bottom - oldClient.top);
-    const bool clientMoved = (newClientInParent.left != oldWindow.left + oldClient.left) ||
-                             (newClientInParent.top != oldWindow.top + oldClient.top);
-
-    bool zOrderChanged = false;
-    if (!(position.flags & SWP_NOZORDER) && window->parent != nullptr) {
-        Window* above = nullptr;
-        HWND after = position.hwndInsertAfter;
-        bool place = true;
-        if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
-            if (isTopLevel(window) && after != HWND_TOP)
-                setTopmost(window, after == HWND_TOPMOST);
-            above = isTopLevel(window) ? topOfBand(window) : nullptr;
-        } else if (after == HWND_BOTTOM) {
-            above = window->parent->lastChild == window ? window->previous : window->parent->lastChild;
-        } else {
-            above = lookupWindow(after);
-            if (above == nullptr || above->parent != window->parent || above == window)
-                place = false;
-        }
-        if (place && window->previous != above) {
-            placeBelow(window, above);
-            zOrderChanged = true;
-        }
-    }
+    const RECT& oldClient = change.oldClient;
+    change.clientSized = (clientWidth(window) != oldClient.right - oldClient.left) ||
+                         (clientHeight(window) != oldClient.bottom - oldClient.top);
+    change.clientMoved = (change.newClientInParent.left != oldWindow.left + oldClient.left) ||
+                         (change.newClientInParent.top != oldWindow.top + oldClient.top);
+    if (!(position.flags & SWP_NOZORDER) && window->parent != nullptr)
+        change.zOrderChanged = applyZOrder(window, position.hwndInsertAfter);
 
     if (position.flags & SWP_SHOWWINDOW)
         window->style |= WS_VISIBLE;
     if (position.flags & SWP_HIDEWINDOW)
         window->style &= ~WS_VISIBLE;
-    const bool isVisible = (window->style & WS_VISIBLE) != 0;
+    change.isVisible = (window->style & WS_VISIBLE) != 0;
 
     if (hasHostWindow(window) && !fromHost) {
         if (Host* host = currentHost()) {
-            if (moved || sizeChanged)
-                host->moveWindow(handle, window->windowRect);
+            if (change.moved || change.sizeChanged)
+                host->moveWindow(change.handle, window->windowRect);
         }
     }
-    if (hasHostWindow(window) && sizeChanged)
+    if (hasHostWindow(window) && change.sizeChanged)
         createSurface(window);
+    return window;
+}
 
-    WINDOWPOS changed = position;
-    changed.x = newWindow.left;
-    changed.y = newWindow.top;
-    changed.cx = newWindow.right - newWindow.left;
-    changed.cy = newWindow.bottom - newWindow.top;
-    if (!clientSized)
+// What the move uncovers in the parent, and what of the window itself is to be drawn anew.
+void repaintAfterPosition(Window* window, const PositionChange& change)
+{
+    const UINT flags = change.position.flags;
+    if (flags & SWP_NOREDRAW)
+        return;
+    if (window->parent != nullptr && !isTopLevel(window) && change.wasVisible &&
+        (change.moved || change.sizeChanged || !change.isVisible || change.zOrderChanged))
+        invalidateInParent(window->parent, change.oldWindow);
+    if (!change.isVisible)
+        return;
+    if (change.moved && !isTopLevel(window)) {
+        invalidateSubtree(window);
+    } else if (!change.wasVisible || (change.sizeChanged && isTopLevel(window))) {
+        invalidateSubtree(window);
+    } else if (change.sizeChanged || (flags & SWP_FRAMECHANGED) || change.zOrderChanged) {
+        UINT redrawStyle = window->windowClass != nullptr ? window->windowClass->style : 0;
+        invalidateFrame(window);
+        if (change.zOrderChanged || (redrawStyle & (CS_HREDRAW | CS_VREDRAW)) || (flags & SWP_FRAMECHANGED) ||
+            change.clientMoved) {
+            invalidate(window, nullptr, true, ChildMode::byStyle);
+        } else {
+            // Only what the larger client uncovers.
+            const RECT& oldClient = change.oldClient;
+            Region uncovered(RECT{0, 0, clientWidth(window), clientHeight(window)});
+            uncovered.subtract(RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
+            for (const RECT& part : uncovered.rectangles())
+                invalidate(window, &part, true, ChildMode::byStyle);
+        }
+    }
+}
+
+// Tell: repaints, the host's show or hide, WM_WINDOWPOSCHANGED, then what hiding or
+// showing a top-level window does to activation.
+void tellPosition(Window* window, const PositionChange& change, bool fromHost)
+{
+    const UINT flags = change.position.flags;
+    WINDOWPOS changed = change.position;
+    changed.x = change.newWindow.left;
+    changed.y = change.newWindow.top;
+    changed.cx = change.newWindow.right - change.newWindow.left;
+    changed.cy = change.newWindow.bottom - change.newWindow.top;
+    if (!change.clientSized)
         changed.flags |= SWP_NOCLIENTSIZE;
-    if (!clientMoved)
+    if (!change.clientMoved)
         changed.flags |= SWP_NOCLIENTMOVE;
 
-    // Pixels: what the window uncovers in its parent, and the window itself.
-    if (!(position.flags & SWP_NOREDRAW) && window->parent != nullptr && !isTopLevel(window)) {
-        if (wasVisible && (moved || sizeChanged || !isVisible || zOrderChanged)) {
-            if (Window* parent = window->parent)
-                invalidateInParent(parent, oldWindow);
-        }
-    }
-    if (isVisible && !(position.flags & SWP_NOREDRAW)) {
-        if (moved && !isTopLevel(window))
-            invalidateSubtree(window);
-        else if (!wasVisible || (sizeChanged && isTopLevel(window)))
-            invalidateSubtree(window);
-        else if (sizeChanged || (position.flags & SWP_FRAMECHANGED) || zOrderChanged) {
-            UINT redrawStyle = window->windowClass != nullptr ? window->windowClass->style : 0;
-            invalidateFrame(window);
-            if (zOrderChanged || (redrawStyle & (CS_HREDRAW | CS_VREDRAW)) || (position.flags & SWP_FRAMECHANGED) ||
-                clientMoved)
-                invalidate(window, nullptr, true, ChildMode::byStyle);
-            else {
-                // Only what the larger client uncovers.
-                Region uncovered(RECT{0, 0, clientWidth(window), clientHeight(window)});
-                uncovered.subtract(RECT{0, 0, oldClient.right - oldClient.left, oldClient.bottom - oldClient.top});
-                for (const RECT& part : uncovered.rectangles())
-                    invalidate(window, &part, true, ChildMode::byStyle);
-            }
-        }
-    }
-
+    repaintAfterPosition(window, change);
     if (hasHostWindow(window) && !fromHost) {
         if (Host* host = currentHost()) {
-            if (position.flags & SWP_SHOWWINDOW)
-                host->showWindow(handle, (position.flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
-            if (position.flags & SWP_HIDEWINDOW)
-                host->showWindow(handle, SW_HIDE);
+            if (flags & SWP_SHOWWINDOW)
+                host->showWindow(change.handle, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+            if (flags & SWP_HIDEWINDOW)
+                host->showWindow(change.handle, SW_HIDE);
         }
     }
 
-    sendMessage(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
-    window = lookupWindow(handle);
+    sendMessage(change.handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
+    window = lookupWindow(change.handle);
     if (window == nullptr)
-        return true;
-
-    if (wasVisible && !isVisible)
+        return;
+    if (change.wasVisible && !change.isVisible)
         onWindowHiding(window);
-    if (isTopLevel(window) && isVisible && !(position.flags & SWP_NOACTIVATE) && !window->messageOnly &&
-        windowing.active != handle && hostKindOf(window) == HostWindowKind::topLevel)
+    if (isTopLevel(window) && change.isVisible && !(flags & SWP_NOACTIVATE) && !window->messageOnly &&
+        state().active != change.handle && hostKindOf(window) == HostWindowKind::topLevel)
         activateWindow(window, WA_ACTIVE, false);
+}
+
+} // namespace
+
+bool setWindowPosition(Window* window, HWND insertAfter, int x, int y, int width, int height, UINT flags,
+                       bool fromHost)
+{
+    PositionChange change;
+    change.handle = window->handle;
+    change.position = WINDOWPOS{window->handle, insertAfter, x, y, width, height, flags};
+    change.oldWindow = window->windowRect;
+    change.oldClient = window->clientRect;
+    change.wasVisible = (window->style & WS_VISIBLE) != 0;
+    if ((window = askPosition(window, change)) == nullptr)
+        return false;
+    if ((window = applyPosition(window, change, fromHost)) == nullptr)
+        return false;
+    tellPosition(window, change, fromHost);
     return true;
 }
 
