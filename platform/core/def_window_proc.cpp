@@ -136,6 +136,150 @@ LRESULT onControlColour(UINT message, HDC dc)
 using namespace platform;
 using namespace platform::core;
 
+namespace {
+
+// --- one handler per message family -------------------------------------------------
+
+LRESULT onNonClientCreate(Window* window, const CREATESTRUCTW* create)
+{
+    if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName))
+        onSetText(window, create->lpszName);
+    return TRUE;
+}
+
+LRESULT onNonClientCalcSize(Window* window, WPARAM wParam, LPARAM lParam)
+{
+    if (lParam == 0)
+        return 0;
+    if (wParam) {
+        auto params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+        params->rgrc[0] = calculateClient(window, params->rgrc[0]);
+    } else {
+        auto rect = reinterpret_cast<RECT*>(lParam);
+        *rect = calculateClient(window, *rect);
+    }
+    return 0;
+}
+
+LRESULT onNonClientButton(Window* window, WPARAM hit, LPARAM lParam)
+{
+    if (hit == static_cast<WPARAM>(HTVSCROLL) || hit == static_cast<WPARAM>(HTHSCROLL))
+        return onNonClientButtonDown(window, hit, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return 0;
+}
+
+LRESULT onPaint(HWND handle)
+{
+    PAINTSTRUCT paint;
+    if (BeginPaint(handle, &paint) != nullptr)
+        EndPaint(handle, &paint);
+    return 0;
+}
+
+LRESULT onSystemCommand(Window* window, WPARAM wParam, LPARAM lParam)
+{
+    HWND handle = window->handle;
+    switch (wParam & 0xFFF0) {
+    case SC_CLOSE: sendMessage(handle, WM_CLOSE, 0, 0); break;
+    case SC_MINIMIZE: ShowWindow(handle, SW_MINIMIZE); break;
+    case SC_MAXIMIZE: ShowWindow(handle, SW_MAXIMIZE); break;
+    case SC_RESTORE: ShowWindow(handle, SW_RESTORE); break;
+    case SC_MOVE:
+    case SC_SIZE:
+        if (isTopLevel(window) && placementOf(window) == Placement::normal)
+            if (Host* host = currentHost())
+                host->beginKeyboardMoveOrSize(handle, (wParam & 0xFFF0) == SC_SIZE);
+        break;
+    case SC_KEYMENU:
+        if (platform::menuServices().keyMenu != nullptr)
+            platform::menuServices().keyMenu(handle, lParam);
+        break;
+    default: break; // no menu bar or move/size loop of our own
+    }
+    return 0;
+}
+
+LRESULT onMouseActivate(Window* window, WPARAM wParam, LPARAM lParam)
+{
+    if ((window->style & WS_CHILD) && window->parent != nullptr) {
+        LRESULT answer = sendMessage(window->parent->handle, WM_MOUSEACTIVATE, wParam, lParam);
+        if (answer != 0)
+            return answer;
+    }
+    return MA_ACTIVATE;
+}
+
+// WM_MOUSEWHEEL, WM_MOUSEHWHEEL and WM_CONTEXTMENU go up to the parent of a child.
+LRESULT passToParent(Window* window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if ((window->style & WS_CHILD) && window->parent != nullptr)
+        return sendMessage(window->parent->handle, message, wParam, lParam);
+    return 0;
+}
+
+LRESULT onCancelMode(HWND handle)
+{
+    if (platform::menuServices().cancelMode != nullptr) {
+        platform::menuServices().cancelMode(handle);
+        if (lookupWindow(handle) == nullptr)
+            return 0;
+    }
+    // A modal loop of this window (scroll-bar tracking) ends once its capture goes.
+    if (GetCapture() == handle)
+        ReleaseCapture();
+    return 0;
+}
+
+LRESULT onSystemKeyDown(Window* window, WPARAM key, LPARAM lParam)
+{
+    if (key == VK_F4 && (lParam & (1 << 29)))
+        if (HWND top = topLevelHandle(window))
+            sendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+    // The keyboard is in use: keyboard cues (underlines, focus rectangles) show from now on.
+    if ((key == VK_MENU || key == VK_F10) && !(lParam & (1 << 30)))
+        sendMessage(window->handle, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
+    return 0;
+}
+
+LRESULT onSystemKeyUp(Window* window, WPARAM key)
+{
+    // Alt or F10 pressed and released alone (judged as the input was retrieved) asks for the menu.
+    if ((key == VK_MENU || key == VK_F10) && state().menuKeyReleasedAlone) {
+        state().menuKeyReleasedAlone = false;
+        if (HWND top = topLevelHandle(window))
+            sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    }
+    return 0;
+}
+
+LRESULT onSystemCharacter(Window* window, WPARAM character, LPARAM lParam)
+{
+    if (lParam & (1 << 29))
+        if (HWND top = topLevelHandle(window))
+            sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(character));
+    return 0;
+}
+
+LRESULT onSetIcon(Window* window, WPARAM which, HICON icon)
+{
+    HICON previous = which == ICON_BIG ? window->iconBig : window->iconSmall;
+    if (which == ICON_BIG)
+        window->iconBig = icon;
+    else
+        window->iconSmall = icon;
+    if (isTopLevel(window) && !window->messageOnly)
+        if (Host* host = currentHost()) {
+            // A window left without icons of its own shows its class's again.
+            if (window->iconBig == nullptr && window->iconSmall == nullptr && window->windowClass != nullptr)
+                host->setIcons(window->handle, window->windowClass->icon, window->windowClass->iconSmall);
+            else
+                host->setIcons(window->handle, window->iconBig, window->iconSmall);
+        }
+    return reinterpret_cast<LRESULT>(previous);
+}
+
+} // namespace
+
 LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!onUiThread())
@@ -145,114 +289,37 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     ApiScope scope;
     switch (message) {
-    case WM_NCCREATE: {
-        auto create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        if (create != nullptr && create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName))
-            onSetText(window, create->lpszName);
-        return TRUE;
-    }
-    case WM_NCCALCSIZE:
-        if (lParam == 0)
-            return 0;
-        if (wParam) {
-            auto params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
-            params->rgrc[0] = calculateClient(window, params->rgrc[0]);
-        } else {
-            auto rect = reinterpret_cast<RECT*>(lParam);
-            *rect = calculateClient(window, *rect);
-        }
-        return 0;
+    case WM_NCCREATE: return onNonClientCreate(window, reinterpret_cast<const CREATESTRUCTW*>(lParam));
+    case WM_NCCALCSIZE: return onNonClientCalcSize(window, wParam, lParam);
     case WM_NCHITTEST: return nonClientHitTest(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCPAINT: paintNonClient(window); return 0;
     case WM_NCACTIVATE: return TRUE;
     case WM_ERASEBKGND: return onEraseBackground(window, reinterpret_cast<HDC>(wParam));
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        if (BeginPaint(handle, &paint) != nullptr)
-            EndPaint(handle, &paint);
-        return 0;
-    }
+    case WM_PAINT: return onPaint(handle);
     case WM_PRINTCLIENT:
     case WM_PRINT: return 0;
     case WM_SETTEXT: return onSetText(window, reinterpret_cast<LPCWSTR>(lParam));
     case WM_GETTEXT: return onGetText(window, wParam, reinterpret_cast<LPWSTR>(lParam));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
     case WM_CLOSE: DestroyWindow(handle); return 0;
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
-        case SC_CLOSE: sendMessage(handle, WM_CLOSE, 0, 0); break;
-        case SC_MINIMIZE: ShowWindow(handle, SW_MINIMIZE); break;
-        case SC_MAXIMIZE: ShowWindow(handle, SW_MAXIMIZE); break;
-        case SC_RESTORE: ShowWindow(handle, SW_RESTORE); break;
-        case SC_MOVE:
-        case SC_SIZE:
-            if (isTopLevel(window) && placementOf(window) == Placement::normal)
-                if (Host* host = currentHost())
-                    host->beginKeyboardMoveOrSize(handle, (wParam & 0xFFF0) == SC_SIZE);
-            break;
-        case SC_KEYMENU:
-            if (platform::menuServices().keyMenu != nullptr)
-                platform::menuServices().keyMenu(handle, lParam);
-            break;
-        default: break; // no menu bar or move/size loop of our own
-        }
-        return 0;
+    case WM_SYSCOMMAND: return onSystemCommand(window, wParam, lParam);
     case WM_SETCURSOR: return onSetCursor(window, wParam, lParam);
-    case WM_MOUSEACTIVATE:
-        if ((window->style & WS_CHILD) && window->parent != nullptr) {
-            LRESULT answer = sendMessage(window->parent->handle, WM_MOUSEACTIVATE, wParam, lParam);
-            if (answer != 0)
-                return answer;
-        }
-        return MA_ACTIVATE;
+    case WM_MOUSEACTIVATE: return onMouseActivate(window, wParam, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0)
             SetFocus(handle);
         return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
-    case WM_CONTEXTMENU:
-        if ((window->style & WS_CHILD) && window->parent != nullptr)
-            return sendMessage(window->parent->handle, message, wParam, lParam);
-        return 0;
+    case WM_CONTEXTMENU: return passToParent(window, message, wParam, lParam);
     case WM_SHOWWINDOW: return defShowWindow(handle, wParam, lParam);
     case WM_WINDOWPOSCHANGED: return onWindowPositionChanged(window, reinterpret_cast<const WINDOWPOS*>(lParam));
     case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
-        if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
-            return onNonClientButtonDown(window, wParam, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        return 0;
-    case WM_CANCELMODE:
-        if (platform::menuServices().cancelMode != nullptr) {
-            platform::menuServices().cancelMode(handle);
-            if (lookupWindow(handle) == nullptr)
-                return 0;
-        }
-        // A modal loop of this window (scroll-bar tracking) ends once its capture goes.
-        if (GetCapture() == handle)
-            ReleaseCapture();
-        return 0;
-    case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (lParam & (1 << 29)))
-            if (HWND top = topLevelHandle(window))
-                sendMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
-        // The keyboard is in use: keyboard cues (underlines, focus rectangles) show from now on.
-        if ((wParam == VK_MENU || wParam == VK_F10) && !(lParam & (1 << 30)))
-            sendMessage(handle, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
-        return 0;
-    case WM_SYSKEYUP:
-        // Alt or F10 pressed and released alone (judged as the input was retrieved) asks for the menu.
-        if ((wParam == VK_MENU || wParam == VK_F10) && state().menuKeyReleasedAlone) {
-            state().menuKeyReleasedAlone = false;
-            if (HWND top = topLevelHandle(window))
-                sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
-        }
-        return 0;
-    case WM_SYSCHAR:
-        if (lParam & (1 << 29))
-            if (HWND top = topLevelHandle(window))
-                sendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
-        return 0;
+    case WM_NCLBUTTONDBLCLK: return onNonClientButton(window, wParam, lParam);
+    case WM_CANCELMODE: return onCancelMode(handle);
+    case WM_SYSKEYDOWN: return onSystemKeyDown(window, wParam, lParam);
+    case WM_SYSKEYUP: return onSystemKeyUp(window, wParam);
+    case WM_SYSCHAR: return onSystemCharacter(window, wParam, lParam);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -263,22 +330,7 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETREDRAW:
         window->redrawDisabled = wParam == 0;
         return 0;
-    case WM_SETICON: {
-        HICON previous = wParam == ICON_BIG ? window->iconBig : window->iconSmall;
-        if (wParam == ICON_BIG)
-            window->iconBig = reinterpret_cast<HICON>(lParam);
-        else
-            window->iconSmall = reinterpret_cast<HICON>(lParam);
-        if (isTopLevel(window) && !window->messageOnly)
-            if (Host* host = currentHost()) {
-                // A window left without icons of its own shows its class's again.
-                if (window->iconBig == nullptr && window->iconSmall == nullptr && window->windowClass != nullptr)
-                    host->setIcons(handle, window->windowClass->icon, window->windowClass->iconSmall);
-                else
-                    host->setIcons(handle, window->iconBig, window->iconSmall);
-            }
-        return reinterpret_cast<LRESULT>(previous);
-    }
+    case WM_SETICON: return onSetIcon(window, wParam, reinterpret_cast<HICON>(lParam));
     case WM_GETICON: return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? window->iconBig : window->iconSmall);
     case WM_CHANGEUISTATE: onChangeUiState(window, wParam); return 0;
     case WM_UPDATEUISTATE: onUpdateUiState(window, wParam); return 0;
