@@ -913,7 +913,9 @@ void GtkHost::endBusyTime()
 
 void GtkHost::translateInput(HostWindow* window, const GdkEvent* event)
 {
-    std::optional<CoreInput> input = translator.translate(gdkInputOf(*event), window->wheel);
+    GdkInput fields = gdkInputOf(*event);
+    fields.window = window;
+    std::optional<CoreInput> input = translator.translate(fields, window->wheel);
     if (!input)
         return;
     delivered();

@@ -319,10 +319,12 @@ unsigned buttonMask(unsigned button)
 
 } // namespace
 
-bool InputTranslator::repeatsLastPointer(const CoreInput& move, unsigned buttons) const
+bool InputTranslator::repeatsLastPointer(const CoreInput& move, unsigned buttons, bool anyWindow,
+                                         const void* window) const
 {
     return lastPointer && lastPointer->screen.x == move.screen.x && lastPointer->screen.y == move.screen.y &&
-           lastPointer->modifiers == move.modifiers && lastPointer->buttons == buttons;
+           lastPointer->modifiers == move.modifiers && lastPointer->buttons == buttons &&
+           (anyWindow || lastPointer->window == window);
 }
 
 std::optional<CoreInput> InputTranslator::translatePointer(const GdkInput& event, WheelAccumulator& wheel)
@@ -379,11 +381,16 @@ std::optional<CoreInput> InputTranslator::translatePointer(const GdkInput& event
         return CoreInput{CoreInput::Kind::mouseLeave};
     default: return std::nullopt;
     }
-    // A move to where the core already has the pointer, with the same keys and buttons,
-    // is no move: an entry followed by its motion, or an entry once a grab ends.
-    if (input->kind == CoreInput::Kind::mouseMove && repeatsLastPointer(*input, buttons))
+    // A move to where the core already has the pointer in the same window, with the same
+    // keys and buttons, is no move: an entry followed by its motion. Nor is the entry a
+    // grab's end reports where the pointer stands, in whichever window it was reported:
+    // the release went to the window that held the grab.
+    const bool ungrabEntry = event.kind == Kind::enter && event.crossingMode == GDK_CROSSING_UNGRAB;
+    if (input->kind == CoreInput::Kind::mouseMove && repeatsLastPointer(*input, buttons, ungrabEntry, event.window)) {
+        lastPointer->window = event.window;
         return std::nullopt;
-    lastPointer = LastPointer{input->screen, input->modifiers, buttons};
+    }
+    lastPointer = LastPointer{input->screen, input->modifiers, buttons, event.window};
     return input;
 }
 

@@ -84,6 +84,7 @@ struct GdkInput {
     unsigned keyval = 0;
     unsigned keycode = 0; // the hardware keycode
     unsigned group = 0;
+    const void* window = nullptr; // which window got the event: compared, never read
 };
 
 // Copies the fields of a pointer, scroll, crossing or key event (Kind::other for others).
@@ -123,7 +124,8 @@ public:
 // Turns GDK input events into core input, keeping what spans events: which keys are
 // down (a press of a key already down is an auto-repeat), and where the core last heard
 // the pointer, so that an entry and the motion X sends with it, or GDK's crossings
-// around the end of a grab, make no move the pointer did not make.
+// around the end of a grab, make no move the pointer did not make. An entry into
+// another window where the pointer stands (a window mapped under it) is still a move.
 class InputTranslator {
 public:
     explicit InputTranslator(const KeyboardMap& keyboard) : keyboard(keyboard) {}
@@ -137,15 +139,17 @@ public:
 private:
     UINT virtualKeyOf(const GdkInput& event) const;
     std::optional<CoreInput> translatePointer(const GdkInput& event, WheelAccumulator& wheel);
-    bool repeatsLastPointer(const CoreInput& move, unsigned buttons) const;
+    bool repeatsLastPointer(const CoreInput& move, unsigned buttons, bool anyWindow, const void* window) const;
 
     const KeyboardMap& keyboard;
     std::set<unsigned> keysDown;
-    // The pointer as the core last heard of it: where, and the buttons (GDK masks) then down.
+    // The pointer as the core last heard of it: where, the buttons (GDK masks) then down,
+    // and the window it was in.
     struct LastPointer {
         POINT screen;
         unsigned modifiers;
         unsigned buttons;
+        const void* window;
     };
     std::optional<LastPointer> lastPointer; // none after a leave, or before the first event
     std::optional<std::uint32_t> ungrabEntryTime; // the time of the last entry that ended a grab

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace platform;
@@ -143,6 +146,72 @@ TEST(GtkWheel, SmoothStepsAddUpToNotchesAndKeepTheRest)
     EXPECT_EQ(wheel.add(-0.5), 0);
     EXPECT_EQ(wheel.add(0.6), 0);
     EXPECT_EQ(wheel.add(0.4), -WHEEL_DELTA);
+}
+
+// Which pointer events reach the core as moves: GDK values (GdkCrossingMode 0 normal,
+// 2 ungrab; GDK_BUTTON1_MASK 0x100), the windows told apart by identity alone.
+class NoKeys final : public KeyboardMap {
+public:
+    unsigned unshiftedKeysym(unsigned, unsigned, bool) const override { return 0; }
+    std::vector<unsigned> levelZeroKeysyms(unsigned) const override { return {}; }
+};
+
+struct PointerCase {
+    const char* name;
+    std::vector<GdkInput> events;
+    std::vector<std::string> heard; // "move x,y", "button x,y", "leave"
+};
+
+TEST(GtkPointerTranslation, MovesReachTheCoreOnlyWhereThePointerMovedOrCameIntoAnotherWindow)
+{
+    using Kind = GdkInput::Kind;
+    static const char windowA = 'A', windowB = 'B';
+    auto at = [](Kind kind, double x, const void* window, unsigned state = 0, int mode = 0, std::uint32_t time = 0) {
+        GdkInput input;
+        input.kind = kind;
+        input.xRoot = x;
+        input.yRoot = 160;
+        input.state = state;
+        input.button = 1;
+        input.crossingMode = mode;
+        input.time = time;
+        input.window = window;
+        return input;
+    };
+    const PointerCase cases[] = {
+        {"an entry and its motion are one move",
+         {at(Kind::enter, 150, &windowA), at(Kind::motion, 150, &windowA), at(Kind::motion, 151, &windowA)},
+         {"move 150,160", "move 151,160"}},
+        {"a window mapped under the pointer hears it enter",
+         {at(Kind::motion, 150, &windowA), at(Kind::enter, 150, &windowB)},
+         {"move 150,160", "move 150,160"}},
+        {"after a leave the same point is news again",
+         {at(Kind::motion, 150, &windowA), at(Kind::leave, 150, &windowA), at(Kind::enter, 150, &windowA)},
+         {"move 150,160", "leave", "move 150,160"}},
+        {"a press changes what a move at its point means",
+         {at(Kind::motion, 150, &windowA), at(Kind::buttonPress, 150, &windowA),
+          at(Kind::motion, 150, &windowA, 0x100)},
+         {"move 150,160", "button 150,160"}},
+        {"a grab's end crosses nothing where the pointer stayed",
+         {at(Kind::buttonPress, 600, &windowA), at(Kind::buttonRelease, 600, &windowA, 0x100),
+          at(Kind::enter, 600, &windowB, 0, 2, 786), at(Kind::leave, 600, &windowB, 0, 0, 786),
+          at(Kind::enter, 600, &windowB, 0, 0, 786)},
+         {"button 600,160", "button 600,160"}},
+    };
+    for (const PointerCase& c : cases) {
+        NoKeys keys;
+        InputTranslator translator(keys);
+        WheelAccumulator wheel;
+        std::vector<std::string> heard;
+        for (const GdkInput& event : c.events)
+            if (auto input = translator.translate(event, wheel)) {
+                const std::string point = std::to_string(input->screen.x) + "," + std::to_string(input->screen.y);
+                heard.push_back(input->kind == CoreInput::Kind::mouseLeave    ? "leave"
+                                : input->kind == CoreInput::Kind::mouseButton ? "button " + point
+                                                                              : "move " + point);
+            }
+        EXPECT_EQ(heard, c.heard) << c.name;
+    }
 }
 
 TEST(GtkCursor, StandardIdsHaveTheirShapes)

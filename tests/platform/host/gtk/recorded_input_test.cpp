@@ -25,6 +25,10 @@ using namespace platform;
 using namespace platform::gtk;
 using headless::HeadlessHost;
 
+// Where the recorder put its windows A and B.
+constexpr RECT rectA{100, 100, 400, 300};
+constexpr RECT rectB{500, 100, 800, 300};
+
 // --- the fixture files ---
 
 struct RecordedEvent {
@@ -139,6 +143,7 @@ Recording readRecording(const std::string& action)
         RecordedEvent event;
         event.window = fields["window"];
         GdkInput& input = event.input;
+        input.window = event.window == "B" ? &rectB : &rectA;
         input.kind = kind->second;
         input.time = number(fields, "time");
         input.xRoot = real(fields, "x_root");
@@ -223,9 +228,6 @@ LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LP
         return 0; // no menu loop here: what asked for it is recorded
     return DefWindowProcW(window, message, wParam, lParam);
 }
-
-constexpr RECT rectA{100, 100, 400, 300};
-constexpr RECT rectB{500, 100, 800, 300};
 
 class TwoWindows {
 public:
