@@ -15,7 +15,11 @@
 //   placeWindow -> [hideOwnedWindows before a minimise, showOwnedWindows after a restore]
 //     -> WM_SHOWWINDOW(SW_PARENT*) -> DefWindowProcW -> defShowWindow -> ShowWindow
 #include "base/display.h"
+#include "base/saturating.h"
 #include "core/core_internal.h"
+#include "win_system.h"
+
+#include <algorithm>
 
 namespace platform::core {
 
@@ -112,6 +116,32 @@ void showOwnedWindows(HWND owner)
     }
 }
 
+// Where a maximised window goes: by WM_GETMINMAXINFO's defaults its own frame lies
+// outside the work area by the frame's widths, so that what is inside the frame fills
+// the work area; the window may answer otherwise. (Caption and sizing border belong to
+// the window manager here: the frame is what lies around the client, edgeWidth.) Null
+// when the window was destroyed meanwhile.
+bool maximizedRect(Window*& window, RECT& rect)
+{
+    const HWND handle = window->handle;
+    const RECT work = workAreaRect();
+    const int frame = edgeWidth(window);
+    RECT screen = screenRect();
+    MINMAXINFO limits{};
+    limits.ptMaxSize = POINT{saturatedSum(work.right - work.left, 2 * frame),
+                             saturatedSum(work.bottom - work.top, 2 * frame)};
+    limits.ptMaxPosition = POINT{saturatedDifference(work.left, frame), saturatedDifference(work.top, frame)};
+    limits.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    limits.ptMaxTrackSize = POINT{screen.right - screen.left, screen.bottom - screen.top};
+    sendMessage(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    if ((window = lookupWindow(handle)) == nullptr)
+        return false;
+    rect = RECT{limits.ptMaxPosition.x, limits.ptMaxPosition.y,
+                saturatedSum(limits.ptMaxPosition.x, std::max(0, limits.ptMaxSize.x)),
+                saturatedSum(limits.ptMaxPosition.y, std::max(0, limits.ptMaxSize.y))};
+    return true;
+}
+
 } // namespace
 
 Placement placementOf(const Window* window)
@@ -156,11 +186,13 @@ void placeWindow(Window* window, Placement target, bool fromHost, const RECT* ho
             host->showWindow(handle, hostCommandOf(target));
 
     RECT rect = window->windowRect; // minimised windows keep theirs: the host iconifies them
+    // A window the window manager maximised takes the rectangle it was given, unchanged.
     if (hostRect != nullptr)
         rect = *hostRect;
-    else if (target == Placement::maximized)
-        rect = workAreaRect();
-    else if (target == Placement::normal && before != Placement::normal)
+    else if (target == Placement::maximized) {
+        if (!maximizedRect(window, rect))
+            return;
+    } else if (target == Placement::normal && before != Placement::normal)
         rect = restoreTo;
     const int oldWidth = clientWidth(window);
     const int oldHeight = clientHeight(window);

@@ -86,6 +86,73 @@ INSTANTIATE_TEST_SUITE_P(
                       ShowCase{"ForceMinimize", SW_FORCEMINIMIZE, false, Expect::minimized, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Maximising asks WM_GETMINMAXINFO first; its defaults put the window's frame outside
+// the work area by the frame's widths, so the client fills the work area; an answer moves
+// and sizes the maximised window instead.
+TEST_F(Placement, MaximizingPlacesTheFrameOutsideTheWorkAreaAsWmGetMinMaxInfoSays)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        DWORD exStyle;
+        int frame;
+        std::optional<RECT> answer; // what the window answers, as position and size
+    } cases[] = {
+        {"caption and sizing border (the window manager's)", WS_OVERLAPPEDWINDOW, 0, 0, std::nullopt},
+        {"a thin border", WS_POPUP | WS_BORDER | WS_THICKFRAME, 0, 1, std::nullopt},
+        {"a client edge", WS_OVERLAPPEDWINDOW, WS_EX_CLIENTEDGE, 2, std::nullopt},
+        {"answered", WS_OVERLAPPEDWINDOW, 0, 0, RECT{10, 20, 610, 420}},
+    };
+    const RECT work = host.workArea();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND window = createTop(u"maximised", RECT{50, 50, 350, 250}, c.style | WS_VISIBLE, c.exStyle);
+        std::optional<MINMAXINFO> asked;
+        recorder.setHandler("maximised", [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+            if (message != WM_GETMINMAXINFO)
+                return std::nullopt;
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            asked = *limits;
+            if (c.answer) {
+                limits->ptMaxPosition = POINT{c.answer->left, c.answer->top};
+                limits->ptMaxSize = POINT{c.answer->right - c.answer->left, c.answer->bottom - c.answer->top};
+            }
+            return 0;
+        });
+        recorder.clear();
+        ShowWindow(window, SW_MAXIMIZE);
+        static const std::vector<std::string> expectedOrder{"maximised:WM_GETMINMAXINFO", "maximised:WM_SIZE"};
+        EXPECT_EQ(recorder.trace({WM_GETMINMAXINFO, WM_SIZE}), expectedOrder);
+        ASSERT_TRUE(asked.has_value());
+        EXPECT_EQ(asked->ptMaxPosition.x, work.left - c.frame);
+        EXPECT_EQ(asked->ptMaxPosition.y, work.top - c.frame);
+        EXPECT_EQ(asked->ptMaxSize.x, work.right - work.left + 2 * c.frame);
+        EXPECT_EQ(asked->ptMaxSize.y, work.bottom - work.top + 2 * c.frame);
+        RECT placed{};
+        GetWindowRect(window, &placed);
+        RECT client{};
+        GetClientRect(window, &client);
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        if (c.answer) {
+            EXPECT_EQ(placed.left, c.answer->left);
+            EXPECT_EQ(placed.top, c.answer->top);
+            EXPECT_EQ(placed.right, c.answer->right);
+            EXPECT_EQ(placed.bottom, c.answer->bottom);
+        } else {
+            EXPECT_EQ(placed.left, work.left - c.frame);
+            EXPECT_EQ(placed.top, work.top - c.frame);
+            EXPECT_EQ(placed.right, work.right + c.frame);
+            EXPECT_EQ(placed.bottom, work.bottom + c.frame);
+            EXPECT_EQ(client.left, work.left) << "the client fills the work area";
+            EXPECT_EQ(client.top, work.top);
+            EXPECT_EQ(client.right, work.right);
+            EXPECT_EQ(client.bottom, work.bottom);
+        }
+        recorder.clearHandlers();
+        DestroyWindow(window);
+    }
+}
+
 TEST_F(Placement, MaximizeFillsTheWorkAreaAndRestoreGoesBackOneSizeEach)
 {
     const RECT normal = windowRect();
