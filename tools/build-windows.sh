@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program for 64-bit Windows, in build-windows/:
-#   tools/build-windows.sh   -> build-windows/quorbelix.exe and the data tests (run them
-#                              with `ctest --test-dir build-windows`, under Wine)
+#   tools/build-windows.sh   -> build-windows/quorbelix.exe and the data tests
+#   tools/test-windows.sh    runs them under Wine: the data tests and the program on an Xvfb
 # Installs what it needs (Debian's mingw-w64 and Wine), makes SQLite's amalgamation from
 # Debian's own source package of the installed library's version (fetched with apt from
 # the system's Debian archive), builds the resource writer natively, and cross-builds
@@ -21,6 +21,8 @@ fi
 
 folder="$repo/build-windows"
 mkdir -p "$folder"
+# The test discovery runs the test programs under Wine: in a prefix of the build's own.
+export WINEPREFIX=$folder/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 # SQLite: the source package of the very version the Linux build links, through apt with
 # a source list of its own that names the system's Debian archive (the system's own
@@ -63,7 +65,7 @@ case $sqlite_options in *-DSQLITE_THREADSAFE=1*) ;; *) echo "no SQLITE_THREADSAF
 
 # The resources: written by a native tool from res/'s tables, compiled by windres.
 configure "$folder/native" -DCMAKE_BUILD_TYPE=Release -DQUORBELIX_BENCH=OFF -DQUORBELIX_GTK=OFF
-cmake --build "$folder/native" -j "$jobs" --target write_windows_resources
+cmake --build "$folder/native" -j "$jobs" --target write_windows_resources make_sample_database
 mkdir -p "$folder/resources"
 "$folder/native/tools/write_windows_resources" "$folder/resources/program.res" amd64
 x86_64-w64-mingw32-windres -J rc -O coff "$folder/resources/program.rc" -o "$folder/resources/program.o"
