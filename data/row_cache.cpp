@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <limits>
-#include <string>
 #include <system_error>
 #include <utility>
 
@@ -57,7 +56,7 @@ bool sortFitsInMemory(sqlite3* database, std::int32_t keptRows, std::int32_t tot
     std::uintmax_t bytes = std::filesystem::file_size(name, error);
     if (error)
         return false;
-    const std::uintmax_t walBytes = std::filesystem::file_size(std::string(name) + "-wal", error);
+    const std::uintmax_t walBytes = std::filesystem::file_size(sqlite3_filename_wal(name), error);
     if (!error)
         bytes += walBytes;
     const double perRow = static_cast<double>(bytes) / totalRows * 1.5 + 16;
