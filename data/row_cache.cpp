@@ -44,6 +44,9 @@ int getTable(const ConnectionHandle& connection, const std::string& text, char**
 // half the heap budget runs with a temporary file instead (a deep sort of a big table
 // needs more than the whole budget), and so does a retry of one that ran out of memory.
 constexpr std::int64_t sortInMemoryBytes = DatabaseConnection::heapBudget / 2;
+// So few rows fit unless each is huge, which the retry in a file is there for; the sort
+// near the top of a table is not slowed by looking at the file's size.
+constexpr std::int32_t rowsAlwaysSortedInMemory = 1000;
 
 // The rows' size as a temporary b-tree holds them, from the file's bytes per row: a
 // record of every column and the sort key, measured at about 1.3 times the file's share.
@@ -76,7 +79,7 @@ int runPageQuery(const ConnectionHandle& connection, const std::string& text, bo
 {
     if (!connection || !sorted)
         return getTable(connection, text, table, rows, columns);
-    if (sortFitsInMemory(connection.get(), keptRows, totalRows)) {
+    if (keptRows <= rowsAlwaysSortedInMemory || sortFitsInMemory(connection.get(), keptRows, totalRows)) {
         const int code = getTable(connection, text, table, rows, columns);
         if (code != SQLITE_NOMEM)
             return code;

@@ -229,11 +229,16 @@ TEST(RowCache, SortRefetchesTheSameBoundsInTheNewOrder)
 // they would not: the same rows either way.
 TEST(RowCache, ASortTooBigForMemoryRunsWithATemporaryFileAlone)
 {
+    // 2000 rows; name a permutation n0000..n1999 of them.
+    const std::string twoThousandRows = R"(
+        CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT);
+        WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999)
+        INSERT INTO t SELECT i, printf('n%04d', i * 37 % 2000) FROM n;)";
     ScratchFolder scratch;
-    const std::string small = scratch.database("small.db", hundredRows);
-    const std::string large = scratch.database("large.db", hundredRows);
+    const std::string small = scratch.database("small.db", twoThousandRows);
+    const std::string large = scratch.database("large.db", twoThousandRows);
     // Bytes past the end that the database's header does not count: SQLite reads none of
-    // them, but the file's size puts each row at 5 MiB.
+    // them, but the file's size puts each row at a quarter of a MiB.
     std::filesystem::resize_file(large, std::uintmax_t{500} << 20);
     const std::string byName = " ORDER BY \"name\" DESC ";
     struct Case {
@@ -241,19 +246,19 @@ TEST(RowCache, ASortTooBigForMemoryRunsWithATemporaryFileAlone)
         Texts statements;
     };
     const Case cases[] = {
-        {small, {page(21, 0, byName)}},
-        {large, {"PRAGMA temp_store=FILE", page(21, 0, byName), "PRAGMA temp_store=MEMORY"}},
+        {small, {page(20, 1980, byName)}},
+        {large, {"PRAGMA temp_store=FILE", page(20, 1980, byName), "PRAGMA temp_store=MEMORY"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Page view(c.file, "t");
-        ASSERT_TRUE(view.cache->cacheHint(0, 15));
+        ASSERT_TRUE(view.cache->cacheHint(1980, 1999));
         view.log->take();
         view.cache->setSort("name", false);
-        EXPECT_TRUE(view.cache->reload());
+        EXPECT_TRUE(view.cache->reload()); // keeps all 2000 rows while it sorts
         EXPECT_EQ(view.log->take(), c.statements);
-        EXPECT_STREQ(view.cache->cellText(0, 1), "n99");
-        EXPECT_STREQ(view.cache->cellText(20, 1), "n79");
+        EXPECT_STREQ(view.cache->cellText(1980, 1), "n0019");
+        EXPECT_STREQ(view.cache->cellText(1999, 1), "n0000");
     }
 }
 
