@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The viewer's command bar on a real display (the program on an Xvfb of its own with
-# the GTK host): Alt+F drops File's popup below its button, Right moves to Edit's,
+# the GTK host): Alt alone enters the bar and Down opens File's popup; Alt+F drops
+# File's popup below its button, Right moves to Edit's,
 # Esc closes the popup; then the close box ends the program with status 1. Each step
 # is checked by the popup windows on screen (their place and size) and by pixels of
 # the screenshots, which stay in the artefact folder. Exits 77 (skipped) when a tool
@@ -46,6 +47,17 @@ one_popup_at() {
 no_popup() { [ -z "$(popups)" ]; }
 # The menu's rows: File has ten (with its separators), Edit four.
 popup_height() { popups | awk -F '[x+]' '{ print $2 }'; }
+
+# Alt pressed and released alone enters the bar with File hot: Down opens its popup.
+xdotool key Alt_L
+sleep 0.3
+xdotool key Down
+wait_until "File's popup below File after Alt alone, then Down" one_popup_at $((file_menu_x - 15))
+xdotool key Escape
+sleep 0.2
+xdotool key Escape
+wait_until "no popup after Esc" no_popup
+sleep 0.3
 
 xdotool key alt+f
 wait_until "File's popup below File after Alt+F" one_popup_at $((file_menu_x - 15))
