@@ -33,6 +33,122 @@ constexpr UINT repeatDelay = 100;
 
 DWORD styleOf(const TabControl& control) { return static_cast<DWORD>(GetWindowLongW(control.window, GWL_STYLE)); }
 
+} // namespace
+
+// --- geometry shared with painting -------------------------------------------------
+
+bool isBottom(const TabControl& control) { return (styleOf(control) & TCS_BOTTOM) != 0; }
+
+int itemHeight(const TabControl& control)
+{
+    if (control.fixedHeight > 0)
+        return control.fixedHeight;
+    int imageWidth = 0;
+    int imageHeight = 0;
+    if (control.images != nullptr)
+        ImageList_GetIconSize(control.images, &imageWidth, &imageHeight);
+    return std::max(control.fontHeight, imageHeight) + 2 * control.paddingY;
+}
+
+void measureTabs(TabControl& control)
+{
+    MeasuringDC measuring(control.window, control.font);
+    int imageWidth = 0;
+    int imageHeight = 0;
+    if (control.images != nullptr)
+        ImageList_GetIconSize(control.images, &imageWidth, &imageHeight);
+    const bool fixed = (styleOf(control) & TCS_FIXEDWIDTH) && control.fixedWidth > 0;
+    const int minimum = control.minimumWidth >= 0 ? control.minimumWidth : 2 * control.paddingX + 12;
+    for (Tab& tab : control.tabs) {
+        if (fixed) {
+            tab.width = control.fixedWidth;
+            continue;
+        }
+        int text = measuring.textWidth(tab.text.data(), static_cast<int>(tab.text.size()));
+        int width = text + 2 * control.paddingX;
+        if (tab.image >= 0 && imageWidth > 0)
+            width += imageWidth + (text > 0 ? control.paddingX / 2 : 0);
+        tab.width = std::max(width, minimum);
+    }
+}
+
+Layout layoutOf(const TabControl& control)
+{
+    Layout layout;
+    GetClientRect(control.window, &layout.client);
+    const int width = layout.client.right;
+    const int height = itemHeight(control);
+    if (isBottom(control)) {
+        layout.tabBottom = layout.client.bottom - stripEdge;
+        layout.tabTop = layout.tabBottom - height;
+        layout.body = RECT{0, 0, width, layout.tabTop};
+    } else {
+        layout.tabTop = stripEdge;
+        layout.tabBottom = stripEdge + height;
+        layout.body = RECT{0, layout.tabBottom, width, layout.client.bottom};
+    }
+    std::int64_t total = 0; // TCM_SETMINTABWIDTH makes each tab up to INT_MAX wide
+    for (const Tab& tab : control.tabs)
+        total += tab.width;
+    layout.stripRight = width;
+    layout.arrows = stripEdge + total > width - stripEdge && !control.tabs.empty();
+    if (layout.arrows) {
+        const int arrowsLeft = width - 2 * arrowWidth;
+        layout.stripRight = arrowsLeft - 1;
+        const int top = isBottom(control) ? layout.tabTop + 1 : layout.tabTop;
+        const int bottom = isBottom(control) ? layout.tabBottom : layout.tabBottom - 1;
+        layout.leftArrow = RECT{arrowsLeft, top, arrowsLeft + arrowWidth, bottom};
+        layout.rightArrow = RECT{arrowsLeft + arrowWidth, top, width, bottom};
+    }
+    return layout;
+}
+
+RECT tabRect(const TabControl& control, const Layout& layout, int index)
+{
+    std::int64_t x = stripEdge;
+    if (index >= control.firstVisible) {
+        for (int i = control.firstVisible; i < index; ++i)
+            x += control.tabs[static_cast<std::size_t>(i)].width;
+    } else {
+        for (int i = index; i < control.firstVisible; ++i)
+            x -= control.tabs[static_cast<std::size_t>(i)].width;
+    }
+    return RECT{saturatedCoordinate(x), layout.tabTop,
+                saturatedCoordinate(x + control.tabs[static_cast<std::size_t>(index)].width), layout.tabBottom};
+}
+
+RECT selectedTabRect(const TabControl& control, const Layout& layout, int index)
+{
+    RECT rect = tabRect(control, layout, index);
+    rect.left -= stripEdge;
+    rect.right += stripEdge;
+    if (isBottom(control)) {
+        rect.top -= 1;
+        rect.bottom = layout.client.bottom;
+    } else {
+        rect.top = 0;
+        rect.bottom += 1;
+    }
+    return rect;
+}
+
+int lastFirstVisible(const TabControl& control, const Layout& layout)
+{
+    if (!layout.arrows)
+        return 0;
+    const int available = layout.stripRight - stripEdge;
+    std::int64_t width = 0;
+    int count = static_cast<int>(control.tabs.size());
+    for (int i = count - 1; i >= 0; --i) {
+        width += control.tabs[static_cast<std::size_t>(i)].width;
+        if (width > available)
+            return std::min(i + 1, count - 1);
+    }
+    return 0;
+}
+
+namespace {
+
 bool validIndex(const TabControl& control, int index)
 {
     return index >= 0 && index < static_cast<int>(control.tabs.size());
@@ -345,34 +461,146 @@ LRESULT onPaint(TabControl& control, HDC given)
     return paintOrPrint(control.window, given, [&](HDC dc, const RECT& area) { paint(control, dc, area); });
 }
 
-LRESULT dispatch(TabControl& control, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT onCreate(TabControl& control)
+{
+    control.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    updateFontHeight(control);
+    return 0;
+}
+
+LRESULT onDeleteAllItems(TabControl& control)
+{
+    control.tabs.clear();
+    control.selected = control.hot = -1;
+    control.firstVisible = 0;
+    invalidate(control);
+    return TRUE;
+}
+
+LRESULT onSetItem(TabControl& control, int index, const TCITEMW* item)
+{
+    if (item == nullptr || !validIndex(control, index))
+        return FALSE;
+    applyFields(control.tabs[static_cast<std::size_t>(index)], *item);
+    relayout(control);
+    return TRUE;
+}
+
+LRESULT onGetItemRect(const TabControl& control, int index, RECT* rect)
+{
+    if (rect == nullptr || !validIndex(control, index))
+        return FALSE;
+    *rect = tabRect(control, layoutOf(control), index);
+    return TRUE;
+}
+
+LRESULT onSetImageList(TabControl& control, HIMAGELIST images)
+{
+    HIMAGELIST previous = control.images;
+    control.images = images;
+    relayout(control);
+    return reinterpret_cast<LRESULT>(previous);
+}
+
+LRESULT onSetItemSize(TabControl& control, LPARAM size)
+{
+    int oldWidth = control.tabs.empty() ? 0 : control.tabs[0].width;
+    LRESULT previous = MAKELRESULT(static_cast<WORD>(oldWidth), static_cast<WORD>(itemHeight(control)));
+    control.fixedWidth = LOWORD(static_cast<DWORD_PTR>(size));
+    control.fixedHeight = HIWORD(static_cast<DWORD_PTR>(size));
+    relayout(control);
+    return previous;
+}
+
+LRESULT onSetPadding(TabControl& control, LPARAM padding)
+{
+    control.paddingX = LOWORD(static_cast<DWORD_PTR>(padding));
+    control.paddingY = HIWORD(static_cast<DWORD_PTR>(padding));
+    relayout(control);
+    return 0;
+}
+
+LRESULT onSetMinimumTabWidth(TabControl& control, LPARAM width)
+{
+    LRESULT previous = control.minimumWidth;
+    control.minimumWidth = static_cast<int>(width);
+    relayout(control);
+    return previous;
+}
+
+LRESULT onSetFont(TabControl& control, HFONT font, bool redraw)
+{
+    control.font = font;
+    updateFontHeight(control);
+    measureTabs(control);
+    clampFirstVisible(control);
+    if (redraw)
+        invalidate(control);
+    return 0;
+}
+
+LRESULT onSetRedraw(TabControl& control, WPARAM wParam, LPARAM lParam)
+{
+    control.redraw = wParam != 0;
+    if (control.redraw)
+        invalidate(control);
+    return DefWindowProcW(control.window, WM_SETREDRAW, wParam, lParam);
+}
+
+LRESULT onFocusChange(TabControl& control, bool focused)
+{
+    control.focused = focused;
+    invalidate(control);
+    return 0;
+}
+
+LRESULT onMouseLeave(TabControl& control)
+{
+    control.tracking = false;
+    setHot(control, -1);
+    return 0;
+}
+
+LRESULT onCaptureChanged(TabControl& control, HWND gaining)
+{
+    if (control.pressedArrow >= 0 && gaining != control.window) {
+        control.pressedArrow = -1;
+        KillTimer(control.window, arrowRepeatTimerId);
+    }
+    return 0;
+}
+
+// The held scroll arrow repeats while the pointer stays on it.
+void onArrowRepeat(TabControl& control)
 {
     HWND window = control.window;
+    if (control.pressedArrow < 0) {
+        KillTimer(window, arrowRepeatTimerId);
+        return;
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScreenToClient(window, &cursor);
+    if (arrowAt(control, cursor) == control.pressedArrow)
+        scrollStrip(control, control.pressedArrow);
+    SetTimer(window, arrowRepeatTimerId, repeatDelay, nullptr);
+}
+
+LRESULT dispatch(TabControl& control, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_CREATE:
-        control.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-        updateFontHeight(control);
-        return 0;
+        return onCreate(control);
     case TCM_INSERTITEMW:
         return onInsertItem(control, static_cast<int>(wParam), reinterpret_cast<const TCITEMW*>(lParam));
     case TCM_DELETEITEM:
         return onDeleteItem(control, static_cast<int>(wParam));
     case TCM_DELETEALLITEMS:
-        control.tabs.clear();
-        control.selected = control.hot = -1;
-        control.firstVisible = 0;
-        invalidate(control);
-        return TRUE;
+        return onDeleteAllItems(control);
     case TCM_GETITEMW:
         return onGetItem(control, static_cast<int>(wParam), reinterpret_cast<TCITEMW*>(lParam));
-    case TCM_SETITEMW: {
-        auto* item = reinterpret_cast<const TCITEMW*>(lParam);
-        if (item == nullptr || !validIndex(control, static_cast<int>(wParam)))
-            return FALSE;
-        applyFields(control.tabs[wParam], *item);
-        relayout(control);
-        return TRUE;
-    }
+    case TCM_SETITEMW:
+        return onSetItem(control, static_cast<int>(wParam), reinterpret_cast<const TCITEMW*>(lParam));
     case TCM_GETITEMCOUNT:
         return static_cast<LRESULT>(control.tabs.size());
     case TCM_GETCURSEL:
@@ -385,61 +613,30 @@ LRESULT dispatch(TabControl& control, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case TCM_ADJUSTRECT:
         return onAdjustRect(control, wParam != 0, reinterpret_cast<RECT*>(lParam));
-    case TCM_GETITEMRECT: {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        if (rect == nullptr || !validIndex(control, static_cast<int>(wParam)))
-            return FALSE;
-        *rect = tabRect(control, layoutOf(control), static_cast<int>(wParam));
-        return TRUE;
-    }
+    case TCM_GETITEMRECT:
+        return onGetItemRect(control, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
     case TCM_HITTEST: {
         auto* info = reinterpret_cast<TCHITTESTINFO*>(lParam);
         return info != nullptr ? hitTest(control, info->pt, &info->flags) : -1;
     }
     case TCM_GETIMAGELIST:
         return reinterpret_cast<LRESULT>(control.images);
-    case TCM_SETIMAGELIST: {
-        HIMAGELIST previous = control.images;
-        control.images = reinterpret_cast<HIMAGELIST>(lParam);
-        relayout(control);
-        return reinterpret_cast<LRESULT>(previous);
-    }
-    case TCM_SETITEMSIZE: {
-        int oldWidth = control.tabs.empty() ? 0 : control.tabs[0].width;
-        LRESULT previous = MAKELRESULT(static_cast<WORD>(oldWidth), static_cast<WORD>(itemHeight(control)));
-        control.fixedWidth = LOWORD(static_cast<DWORD_PTR>(lParam));
-        control.fixedHeight = HIWORD(static_cast<DWORD_PTR>(lParam));
-        relayout(control);
-        return previous;
-    }
+    case TCM_SETIMAGELIST:
+        return onSetImageList(control, reinterpret_cast<HIMAGELIST>(lParam));
+    case TCM_SETITEMSIZE:
+        return onSetItemSize(control, lParam);
     case TCM_SETPADDING:
-        control.paddingX = LOWORD(static_cast<DWORD_PTR>(lParam));
-        control.paddingY = HIWORD(static_cast<DWORD_PTR>(lParam));
-        relayout(control);
-        return 0;
-    case TCM_SETMINTABWIDTH: {
-        LRESULT previous = control.minimumWidth;
-        control.minimumWidth = static_cast<int>(lParam);
-        relayout(control);
-        return previous;
-    }
+        return onSetPadding(control, lParam);
+    case TCM_SETMINTABWIDTH:
+        return onSetMinimumTabWidth(control, lParam);
     case TCM_GETROWCOUNT:
         return 1;
     case WM_SETFONT:
-        control.font = reinterpret_cast<HFONT>(wParam);
-        updateFontHeight(control);
-        measureTabs(control);
-        clampFirstVisible(control);
-        if (LOWORD(static_cast<DWORD_PTR>(lParam)))
-            invalidate(control);
-        return 0;
+        return onSetFont(control, reinterpret_cast<HFONT>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(control.font);
     case WM_SETREDRAW:
-        control.redraw = wParam != 0;
-        if (control.redraw)
-            invalidate(control);
-        return DefWindowProcW(window, message, wParam, lParam);
+        return onSetRedraw(control, wParam, lParam);
     case WM_SIZE:
     case WM_STYLECHANGED:
         clampFirstVisible(control);
@@ -453,9 +650,7 @@ LRESULT dispatch(TabControl& control, UINT message, WPARAM wParam, LPARAM lParam
         return 1; // WM_PAINT fills every pixel
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        control.focused = message == WM_SETFOCUS;
-        invalidate(control);
-        return 0;
+        return onFocusChange(control, message == WM_SETFOCUS);
     case WM_GETDLGCODE:
         // Ctrl+Tab belongs to the tab control when it has the focus.
         return DLGC_WANTARROWS | (GetKeyState(VK_CONTROL) < 0 ? DLGC_WANTTAB : 0);
@@ -470,36 +665,20 @@ LRESULT dispatch(TabControl& control, UINT message, WPARAM wParam, LPARAM lParam
     case WM_MOUSEMOVE:
         return onMouseMove(control, pointOf(lParam));
     case WM_MOUSELEAVE:
-        control.tracking = false;
-        setHot(control, -1);
-        return 0;
+        return onMouseLeave(control);
     case WM_CAPTURECHANGED:
-        if (control.pressedArrow >= 0 && reinterpret_cast<HWND>(lParam) != window) {
-            control.pressedArrow = -1;
-            KillTimer(window, arrowRepeatTimerId);
-        }
-        return 0;
+        return onCaptureChanged(control, reinterpret_cast<HWND>(lParam));
     case WM_TIMER:
-        if (wParam == arrowRepeatTimerId) {
-            if (control.pressedArrow < 0) {
-                KillTimer(window, arrowRepeatTimerId);
-                return 0;
-            }
-            POINT cursor{};
-            GetCursorPos(&cursor);
-            ScreenToClient(window, &cursor);
-            if (arrowAt(control, cursor) == control.pressedArrow)
-                scrollStrip(control, control.pressedArrow);
-            SetTimer(window, arrowRepeatTimerId, repeatDelay, nullptr);
-            return 0;
-        }
-        break;
+        if (wParam != arrowRepeatTimerId)
+            break;
+        onArrowRepeat(control);
+        return 0;
     case WM_KEYDOWN:
         return onKeyDown(control, static_cast<UINT>(wParam), lParam);
     default:
         break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return DefWindowProcW(control.window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK tabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -508,118 +687,6 @@ LRESULT CALLBACK tabControlProcedure(HWND window, UINT message, WPARAM wParam, L
 }
 
 } // namespace
-
-// --- geometry shared with painting -------------------------------------------------
-
-bool isBottom(const TabControl& control) { return (styleOf(control) & TCS_BOTTOM) != 0; }
-
-int itemHeight(const TabControl& control)
-{
-    if (control.fixedHeight > 0)
-        return control.fixedHeight;
-    int imageWidth = 0;
-    int imageHeight = 0;
-    if (control.images != nullptr)
-        ImageList_GetIconSize(control.images, &imageWidth, &imageHeight);
-    return std::max(control.fontHeight, imageHeight) + 2 * control.paddingY;
-}
-
-void measureTabs(TabControl& control)
-{
-    MeasuringDC measuring(control.window, control.font);
-    int imageWidth = 0;
-    int imageHeight = 0;
-    if (control.images != nullptr)
-        ImageList_GetIconSize(control.images, &imageWidth, &imageHeight);
-    const bool fixed = (styleOf(control) & TCS_FIXEDWIDTH) && control.fixedWidth > 0;
-    const int minimum = control.minimumWidth >= 0 ? control.minimumWidth : 2 * control.paddingX + 12;
-    for (Tab& tab : control.tabs) {
-        if (fixed) {
-            tab.width = control.fixedWidth;
-            continue;
-        }
-        int text = measuring.textWidth(tab.text.data(), static_cast<int>(tab.text.size()));
-        int width = text + 2 * control.paddingX;
-        if (tab.image >= 0 && imageWidth > 0)
-            width += imageWidth + (text > 0 ? control.paddingX / 2 : 0);
-        tab.width = std::max(width, minimum);
-    }
-}
-
-Layout layoutOf(const TabControl& control)
-{
-    Layout layout;
-    GetClientRect(control.window, &layout.client);
-    const int width = layout.client.right;
-    const int height = itemHeight(control);
-    if (isBottom(control)) {
-        layout.tabBottom = layout.client.bottom - stripEdge;
-        layout.tabTop = layout.tabBottom - height;
-        layout.body = RECT{0, 0, width, layout.tabTop};
-    } else {
-        layout.tabTop = stripEdge;
-        layout.tabBottom = stripEdge + height;
-        layout.body = RECT{0, layout.tabBottom, width, layout.client.bottom};
-    }
-    std::int64_t total = 0; // TCM_SETMINTABWIDTH makes each tab up to INT_MAX wide
-    for (const Tab& tab : control.tabs)
-        total += tab.width;
-    layout.stripRight = width;
-    layout.arrows = stripEdge + total > width - stripEdge && !control.tabs.empty();
-    if (layout.arrows) {
-        const int arrowsLeft = width - 2 * arrowWidth;
-        layout.stripRight = arrowsLeft - 1;
-        const int top = isBottom(control) ? layout.tabTop + 1 : layout.tabTop;
-        const int bottom = isBottom(control) ? layout.tabBottom : layout.tabBottom - 1;
-        layout.leftArrow = RECT{arrowsLeft, top, arrowsLeft + arrowWidth, bottom};
-        layout.rightArrow = RECT{arrowsLeft + arrowWidth, top, width, bottom};
-    }
-    return layout;
-}
-
-RECT tabRect(const TabControl& control, const Layout& layout, int index)
-{
-    std::int64_t x = stripEdge;
-    if (index >= control.firstVisible) {
-        for (int i = control.firstVisible; i < index; ++i)
-            x += control.tabs[static_cast<std::size_t>(i)].width;
-    } else {
-        for (int i = index; i < control.firstVisible; ++i)
-            x -= control.tabs[static_cast<std::size_t>(i)].width;
-    }
-    return RECT{saturatedCoordinate(x), layout.tabTop,
-                saturatedCoordinate(x + control.tabs[static_cast<std::size_t>(index)].width), layout.tabBottom};
-}
-
-RECT selectedTabRect(const TabControl& control, const Layout& layout, int index)
-{
-    RECT rect = tabRect(control, layout, index);
-    rect.left -= stripEdge;
-    rect.right += stripEdge;
-    if (isBottom(control)) {
-        rect.top -= 1;
-        rect.bottom = layout.client.bottom;
-    } else {
-        rect.top = 0;
-        rect.bottom += 1;
-    }
-    return rect;
-}
-
-int lastFirstVisible(const TabControl& control, const Layout& layout)
-{
-    if (!layout.arrows)
-        return 0;
-    const int available = layout.stripRight - stripEdge;
-    std::int64_t width = 0;
-    int count = static_cast<int>(control.tabs.size());
-    for (int i = count - 1; i >= 0; --i) {
-        width += control.tabs[static_cast<std::size_t>(i)].width;
-        if (width > available)
-            return std::min(i + 1, count - 1);
-    }
-    return 0;
-}
 
 } // namespace platform::controls::tab
 
