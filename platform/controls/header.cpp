@@ -9,6 +9,10 @@
 // width (never negative); an item's image is drawn to the right of its text. A
 // notification may delete items or destroy the header: after each one a handler stops
 // once `destroyed` and checks again every index it holds.
+// Call flow: headerProcedure -> dispatch -> on* handlers; WM_PAINT -> paint -> itemRect
+// per item; WM_LBUTTONDOWN -> onButtonDown (divider: HDN_BEGINTRACKW, capture) ->
+// WM_MOUSEMOVE -> HDN_TRACKW -> WM_LBUTTONUP -> endPointerAction -> HDN_ENDTRACKW or
+// HDN_ITEMCLICKW.
 #include "controls/control_kit.h"
 #include "controls/control_registration.h"
 #include "controls/control_state.h"
@@ -495,6 +499,33 @@ bool onSetCursor(Header& header)
     return true;
 }
 
+LRESULT onHitTestMessage(Header& header, HDHITTESTINFO* info)
+{
+    if (info == nullptr)
+        return -1;
+    hitTest(header, *info);
+    return info->iItem;
+}
+
+LRESULT onGetItemRect(const Header& header, WPARAM wParam, RECT* rect)
+{
+    int index = static_cast<int>(static_cast<INT_PTR>(wParam));
+    if (rect == nullptr || index < 0 || index >= static_cast<int>(header.items.size()))
+        return FALSE;
+    *rect = itemRect(header, index);
+    return TRUE;
+}
+
+LRESULT onSetImageList(Header& header, WPARAM which, HIMAGELIST images)
+{
+    if (which != HDSIL_NORMAL)
+        return 0;
+    HIMAGELIST previous = header.images;
+    header.images = images;
+    InvalidateRect(header.window, nullptr, FALSE);
+    return reinterpret_cast<LRESULT>(previous);
+}
+
 // --- window procedure --------------------------------------------------------------------------
 
 LRESULT dispatch(Header& header, UINT message, WPARAM wParam, LPARAM lParam)
@@ -548,29 +579,12 @@ LRESULT dispatch(Header& header, UINT message, WPARAM wParam, LPARAM lParam)
         return onSetItem(header, wParam, reinterpret_cast<const HDITEMW*>(lParam));
     case HDM_LAYOUT:
         return onLayout(header, reinterpret_cast<HDLAYOUT*>(lParam));
-    case HDM_HITTEST: {
-        auto* info = reinterpret_cast<HDHITTESTINFO*>(lParam);
-        if (info == nullptr)
-            return -1;
-        hitTest(header, *info);
-        return info->iItem;
-    }
-    case HDM_GETITEMRECT: {
-        int index = static_cast<int>(static_cast<INT_PTR>(wParam));
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        if (rect == nullptr || index < 0 || index >= static_cast<int>(header.items.size()))
-            return FALSE;
-        *rect = itemRect(header, index);
-        return TRUE;
-    }
-    case HDM_SETIMAGELIST: {
-        if (wParam != HDSIL_NORMAL)
-            return 0;
-        HIMAGELIST previous = header.images;
-        header.images = reinterpret_cast<HIMAGELIST>(lParam);
-        InvalidateRect(window, nullptr, FALSE);
-        return reinterpret_cast<LRESULT>(previous);
-    }
+    case HDM_HITTEST:
+        return onHitTestMessage(header, reinterpret_cast<HDHITTESTINFO*>(lParam));
+    case HDM_GETITEMRECT:
+        return onGetItemRect(header, wParam, reinterpret_cast<RECT*>(lParam));
+    case HDM_SETIMAGELIST:
+        return onSetImageList(header, wParam, reinterpret_cast<HIMAGELIST>(lParam));
     case HDM_GETIMAGELIST:
         return wParam == HDSIL_NORMAL ? reinterpret_cast<LRESULT>(header.images) : 0;
     case HDM_ORDERTOINDEX:

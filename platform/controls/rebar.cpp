@@ -403,16 +403,90 @@ LRESULT onSize(Rebar& bar)
     return 0;
 }
 
+LRESULT onCreate(Rebar& bar)
+{
+    bar.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    updateTextHeight(bar);
+    bar.height = computeLayout(bar, 0);
+    takeHeight(bar, bar.height);
+    return 0;
+}
+
+LRESULT onGetRowHeight(const Rebar& bar, int index)
+{
+    if (!validIndex(bar, index) || bar.bands[static_cast<std::size_t>(index)].row < 0)
+        return 0;
+    const RECT& row = bar.rows[static_cast<std::size_t>(bar.bands[static_cast<std::size_t>(index)].row)];
+    return row.bottom - row.top;
+}
+
+LRESULT onGetRect(const Rebar& bar, int index, RECT* rect)
+{
+    if (!validIndex(bar, index) || rect == nullptr)
+        return FALSE;
+    *rect = bar.bands[static_cast<std::size_t>(index)].rect;
+    return TRUE;
+}
+
+LRESULT onHitTestMessage(const Rebar& bar, RBHITTESTINFO* test)
+{
+    if (test == nullptr)
+        return -1;
+    test->iBand = bandAt(bar, test->pt, &test->flags);
+    return test->iBand;
+}
+
+LRESULT onSetBarInfo(Rebar& bar, const REBARINFO* info)
+{
+    if (info == nullptr || info->cbSize < sizeof(REBARINFO))
+        return FALSE;
+    if (info->fMask & RBIM_IMAGELIST)
+        bar.images = info->himl;
+    return TRUE;
+}
+
+LRESULT onGetBarInfo(const Rebar& bar, REBARINFO* info)
+{
+    if (info == nullptr || info->cbSize < sizeof(REBARINFO))
+        return FALSE;
+    if (info->fMask & RBIM_IMAGELIST)
+        info->himl = bar.images;
+    return TRUE;
+}
+
+LRESULT onSetParent(Rebar& bar, HWND target)
+{
+    HWND previous = notifyWindow(bar);
+    bar.notifyTarget = target;
+    return reinterpret_cast<LRESULT>(previous);
+}
+
+LRESULT onSetFont(Rebar& bar, HFONT font)
+{
+    bar.font = font;
+    updateTextHeight(bar);
+    arrange(bar);
+    return 0;
+}
+
+// The sizing cursor over a band's grabber; false elsewhere, for DefWindowProcW.
+bool onSetCursor(const Rebar& bar)
+{
+    POINT point{};
+    GetCursorPos(&point);
+    ScreenToClient(bar.window, &point);
+    UINT where = 0;
+    if (bandAt(bar, point, &where) < 0 || where != RBHT_GRABBER)
+        return false;
+    SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
+    return true;
+}
+
 LRESULT dispatch(Rebar& bar, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND window = bar.window;
     switch (message) {
-    case WM_CREATE:
-        bar.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-        updateTextHeight(bar);
-        bar.height = computeLayout(bar, 0);
-        takeHeight(bar, bar.height);
-        return 0;
+    case WM_CREATE: return onCreate(bar);
     case RB_INSERTBANDW:
         return onInsertBand(bar, static_cast<int>(wParam), reinterpret_cast<const REBARBANDINFOW*>(lParam));
     case RB_SETBANDINFOW:
@@ -425,59 +499,19 @@ LRESULT dispatch(Rebar& bar, UINT message, WPARAM wParam, LPARAM lParam)
     case RB_SHOWBAND: return onShowBand(bar, static_cast<int>(wParam), lParam != 0);
     case RB_GETBARHEIGHT: return bar.height;
     case RB_GETROWCOUNT: return static_cast<LRESULT>(bar.rows.size());
-    case RB_GETROWHEIGHT: {
-        int index = static_cast<int>(wParam);
-        if (!validIndex(bar, index) || bar.bands[wParam].row < 0)
-            return 0;
-        const RECT& row = bar.rows[static_cast<std::size_t>(bar.bands[wParam].row)];
-        return row.bottom - row.top;
-    }
-    case RB_GETRECT: {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        if (!validIndex(bar, static_cast<int>(wParam)) || rect == nullptr)
-            return FALSE;
-        *rect = bar.bands[wParam].rect;
-        return TRUE;
-    }
+    case RB_GETROWHEIGHT: return onGetRowHeight(bar, static_cast<int>(wParam));
+    case RB_GETRECT: return onGetRect(bar, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
     case RB_GETBANDBORDERS:
         return onGetBandBorders(bar, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
-    case RB_HITTEST: {
-        auto* test = reinterpret_cast<RBHITTESTINFO*>(lParam);
-        if (test == nullptr)
-            return -1;
-        test->iBand = bandAt(bar, test->pt, &test->flags);
-        return test->iBand;
-    }
-    case RB_SETBARINFO: {
-        auto* info = reinterpret_cast<const REBARINFO*>(lParam);
-        if (info == nullptr || info->cbSize < sizeof(REBARINFO))
-            return FALSE;
-        if (info->fMask & RBIM_IMAGELIST)
-            bar.images = info->himl;
-        return TRUE;
-    }
-    case RB_GETBARINFO: {
-        auto* info = reinterpret_cast<REBARINFO*>(lParam);
-        if (info == nullptr || info->cbSize < sizeof(REBARINFO))
-            return FALSE;
-        if (info->fMask & RBIM_IMAGELIST)
-            info->himl = bar.images;
-        return TRUE;
-    }
-    case RB_SETPARENT: {
-        HWND previous = notifyWindow(bar);
-        bar.notifyTarget = reinterpret_cast<HWND>(wParam);
-        return reinterpret_cast<LRESULT>(previous);
-    }
+    case RB_HITTEST: return onHitTestMessage(bar, reinterpret_cast<RBHITTESTINFO*>(lParam));
+    case RB_SETBARINFO: return onSetBarInfo(bar, reinterpret_cast<const REBARINFO*>(lParam));
+    case RB_GETBARINFO: return onGetBarInfo(bar, reinterpret_cast<REBARINFO*>(lParam));
+    case RB_SETPARENT: return onSetParent(bar, reinterpret_cast<HWND>(wParam));
     case RB_SETBKCOLOR: return replaceColour(bar, bar.background, lParam);
     case RB_GETBKCOLOR: return static_cast<LRESULT>(bar.background);
     case RB_SETTEXTCOLOR: return replaceColour(bar, bar.textColour, lParam);
     case RB_GETTEXTCOLOR: return static_cast<LRESULT>(bar.textColour);
-    case WM_SETFONT:
-        bar.font = reinterpret_cast<HFONT>(wParam);
-        updateTextHeight(bar);
-        arrange(bar);
-        return 0;
+    case WM_SETFONT: return onSetFont(bar, reinterpret_cast<HFONT>(wParam));
     case WM_GETFONT: return reinterpret_cast<LRESULT>(bar.font);
     case WM_SIZE: return onSize(bar);
     case WM_COMMAND:
@@ -493,16 +527,8 @@ LRESULT dispatch(Rebar& bar, UINT message, WPARAM wParam, LPARAM lParam)
             endDrag(bar, true);
         return 0;
     case WM_SETCURSOR:
-        if (reinterpret_cast<HWND>(wParam) == window) {
-            POINT point{};
-            GetCursorPos(&point);
-            ScreenToClient(window, &point);
-            UINT where = 0;
-            if (bandAt(bar, point, &where) >= 0 && where == RBHT_GRABBER) {
-                SetCursor(LoadCursorW(nullptr, IDC_SIZEWE));
-                return TRUE;
-            }
-        }
+        if (reinterpret_cast<HWND>(wParam) == window && onSetCursor(bar))
+            return TRUE;
         break;
     case WM_PAINT: return onPaintMessage(bar, nullptr);
     case WM_PRINTCLIENT: return onPaintMessage(bar, reinterpret_cast<HDC>(wParam));

@@ -11,6 +11,10 @@
 // SB_SETMINHEIGHT, SB_SETBKCOLOR, WM_SETTEXT/WM_GETTEXT (part 0), WM_SETFONT.
 // What must hold: the parts and their edges have the same count, 1 to 256; the grip
 // drag sizes the top-level window from where the drag began, never below its minimum.
+// Call flow: statusBarProcedure -> dispatch -> on* handlers; WM_SIZE -> fitToParent;
+// WM_PAINT -> paint -> partRect per part (the simple part alone in simple mode);
+// WM_NCLBUTTONDOWN on the grip -> beginSizing -> WM_MOUSEMOVE -> continueSizing ->
+// WM_LBUTTONUP -> endSizing.
 #include "commctrl.h"
 
 #include "controls/control_kit.h"
@@ -334,9 +338,72 @@ LRESULT onPaintMessage(StatusBar& bar, HDC given)
     return paintOrPrint(bar.window, given, [&](HDC dc, const RECT&) { paint(bar, dc); });
 }
 
+LRESULT onGetTextLength(StatusBar& bar, WPARAM wParam)
+{
+    Part* part = partAt(bar, LOBYTE(wParam));
+    return part != nullptr ? textResult(*part) : 0;
+}
+
+LRESULT onGetRect(StatusBar& bar, int index, RECT* rect)
+{
+    if (rect == nullptr || index < 0 || (!bar.simple && index >= static_cast<int>(bar.parts.size())))
+        return FALSE;
+    *rect = partRect(bar, bar.simple ? 0 : index);
+    return TRUE;
+}
+
+LRESULT onGetBorders(int* borders)
+{
+    if (borders == nullptr)
+        return FALSE;
+    borders[0] = horizontalBorder;
+    borders[1] = verticalBorder;
+    borders[2] = partGap;
+    return TRUE;
+}
+
+LRESULT onSimple(StatusBar& bar, bool simple)
+{
+    if (simple != bar.simple) {
+        bar.simple = simple;
+        invalidate(bar);
+        NMHDR header{};
+        notifyParent(bar.window, header, static_cast<int>(SBN_SIMPLEMODECHANGE));
+    }
+    return 0;
+}
+
+LRESULT onSetBackground(StatusBar& bar, COLORREF colour)
+{
+    COLORREF previous = bar.background;
+    bar.background = colour;
+    invalidate(bar);
+    return static_cast<LRESULT>(previous);
+}
+
+// WM_GETTEXT: part 0's text.
+LRESULT onGetWindowText(const StatusBar& bar, WPARAM units, LPWSTR buffer)
+{
+    if (buffer == nullptr || units == 0)
+        return 0;
+    const std::u16string& text = bar.parts[0].text;
+    std::size_t count = std::min(text.size(), static_cast<std::size_t>(units - 1));
+    std::memcpy(buffer, text.data(), count * sizeof(WCHAR));
+    buffer[count] = 0;
+    return static_cast<LRESULT>(count);
+}
+
+LRESULT onSetFont(StatusBar& bar, HFONT font, bool redraw)
+{
+    bar.font = font;
+    updateFontHeight(bar);
+    if (redraw)
+        invalidate(bar);
+    return 0;
+}
+
 LRESULT dispatch(StatusBar& bar, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    HWND window = bar.window;
     switch (message) {
     case WM_CREATE:
         return onCreate(bar, reinterpret_cast<const CREATESTRUCTW*>(lParam));
@@ -344,53 +411,26 @@ LRESULT dispatch(StatusBar& bar, UINT message, WPARAM wParam, LPARAM lParam)
         return onSetText(bar, wParam, lParam);
     case SB_GETTEXTW:
         return onGetText(bar, wParam, lParam);
-    case SB_GETTEXTLENGTHW: {
-        Part* part = partAt(bar, LOBYTE(wParam));
-        return part != nullptr ? textResult(*part) : 0;
-    }
+    case SB_GETTEXTLENGTHW:
+        return onGetTextLength(bar, wParam);
     case SB_SETPARTS:
         return onSetParts(bar, static_cast<int>(wParam), reinterpret_cast<const int*>(lParam));
     case SB_GETPARTS:
         return onGetParts(bar, static_cast<int>(wParam), reinterpret_cast<int*>(lParam));
-    case SB_GETRECT: {
-        auto* rect = reinterpret_cast<RECT*>(lParam);
-        int index = static_cast<int>(wParam);
-        if (rect == nullptr || index < 0 || (!bar.simple && index >= static_cast<int>(bar.parts.size())))
-            return FALSE;
-        *rect = partRect(bar, bar.simple ? 0 : index);
-        return TRUE;
-    }
-    case SB_GETBORDERS: {
-        auto* borders = reinterpret_cast<int*>(lParam);
-        if (borders == nullptr)
-            return FALSE;
-        borders[0] = horizontalBorder;
-        borders[1] = verticalBorder;
-        borders[2] = partGap;
-        return TRUE;
-    }
+    case SB_GETRECT:
+        return onGetRect(bar, static_cast<int>(wParam), reinterpret_cast<RECT*>(lParam));
+    case SB_GETBORDERS:
+        return onGetBorders(reinterpret_cast<int*>(lParam));
     case SB_SETMINHEIGHT:
         // Kept to a height a window can have, so that the borders added to it cannot overflow.
         bar.minimumHeight = static_cast<int>(std::min<WPARAM>(wParam, tallestBar));
         return 0;
-    case SB_SIMPLE: {
-        bool simple = wParam != 0;
-        if (simple != bar.simple) {
-            bar.simple = simple;
-            invalidate(bar);
-            NMHDR header{};
-            notifyParent(window, header, static_cast<int>(SBN_SIMPLEMODECHANGE));
-        }
-        return 0;
-    }
+    case SB_SIMPLE:
+        return onSimple(bar, wParam != 0);
     case SB_ISSIMPLE:
         return bar.simple ? TRUE : FALSE;
-    case SB_SETBKCOLOR: {
-        COLORREF previous = bar.background;
-        bar.background = static_cast<COLORREF>(lParam);
-        invalidate(bar);
-        return static_cast<LRESULT>(previous);
-    }
+    case SB_SETBKCOLOR:
+        return onSetBackground(bar, static_cast<COLORREF>(lParam));
     case SB_SETICON:
     case SB_GETICON:
     case SB_SETTIPTEXTW:
@@ -398,24 +438,12 @@ LRESULT dispatch(StatusBar& bar, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETTEXT:
         return onSetText(bar, 0, lParam);
-    case WM_GETTEXT: {
-        auto* buffer = reinterpret_cast<LPWSTR>(lParam);
-        if (buffer == nullptr || wParam == 0)
-            return 0;
-        const std::u16string& text = bar.parts[0].text;
-        std::size_t count = std::min(text.size(), static_cast<std::size_t>(wParam - 1));
-        std::memcpy(buffer, text.data(), count * sizeof(WCHAR));
-        buffer[count] = 0;
-        return static_cast<LRESULT>(count);
-    }
+    case WM_GETTEXT:
+        return onGetWindowText(bar, wParam, reinterpret_cast<LPWSTR>(lParam));
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(bar.parts[0].text.size());
     case WM_SETFONT:
-        bar.font = reinterpret_cast<HFONT>(wParam);
-        updateFontHeight(bar);
-        if (LOWORD(static_cast<DWORD_PTR>(lParam)))
-            invalidate(bar);
-        return 0;
+        return onSetFont(bar, reinterpret_cast<HFONT>(wParam), LOWORD(static_cast<DWORD_PTR>(lParam)) != 0);
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(bar.font);
     case WM_SIZE:
@@ -454,7 +482,7 @@ LRESULT dispatch(StatusBar& bar, UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return DefWindowProcW(bar.window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK statusBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

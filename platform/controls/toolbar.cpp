@@ -531,6 +531,44 @@ bool isButtonMessage(UINT message)
            message == TB_SETSTATE;
 }
 
+LRESULT onSetCommandId(Toolbar& bar, int index, int command)
+{
+    if (!validIndex(bar, index))
+        return FALSE;
+    bar.buttons[static_cast<std::size_t>(index)].command = command;
+    syncTools(bar);
+    return TRUE;
+}
+
+LRESULT onGetButtonText(Toolbar& bar, int command, LPWSTR buffer)
+{
+    int index = indexOfCommand(bar, command);
+    if (index < 0)
+        return -1;
+    const std::u16string* text = textOf(bar, bar.buttons[static_cast<std::size_t>(index)]);
+    const std::u16string empty;
+    const std::u16string& value = text != nullptr ? *text : empty;
+    return copyText(value, buffer, value.size() + 1);
+}
+
+LRESULT onSetDrawTextFlags(Toolbar& bar, UINT mask, UINT flags)
+{
+    UINT previous = bar.drawTextFlags;
+    bar.drawTextMask = mask;
+    bar.drawTextFlags = (bar.drawTextFlags & ~bar.drawTextMask) | (flags & bar.drawTextMask);
+    invalidate(bar);
+    return static_cast<LRESULT>(previous);
+}
+
+LRESULT onSetExtendedStyle(Toolbar& bar, WPARAM wParam, DWORD style)
+{
+    DWORD previous = bar.extendedStyle;
+    DWORD mask = wParam != 0 ? static_cast<DWORD>(wParam) : 0xFFFFFFFF;
+    bar.extendedStyle = (bar.extendedStyle & ~mask) | (style & mask);
+    relayout(bar);
+    return static_cast<LRESULT>(previous);
+}
+
 LRESULT dispatch(Toolbar& bar, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND window = bar.window;
@@ -550,12 +588,7 @@ LRESULT dispatch(Toolbar& bar, UINT message, WPARAM wParam, LPARAM lParam)
     case TB_GETBUTTON: return onGetButton(bar, static_cast<int>(wParam), reinterpret_cast<TBBUTTON*>(lParam));
     case TB_BUTTONCOUNT: return static_cast<LRESULT>(bar.buttons.size());
     case TB_COMMANDTOINDEX: return indexOfCommand(bar, static_cast<int>(wParam));
-    case TB_SETCMDID:
-        if (!validIndex(bar, static_cast<int>(wParam)))
-            return FALSE;
-        bar.buttons[wParam].command = static_cast<int>(lParam);
-        syncTools(bar);
-        return TRUE;
+    case TB_SETCMDID: return onSetCommandId(bar, static_cast<int>(wParam), static_cast<int>(lParam));
     case TB_GETBITMAP: {
         int index = indexOfCommand(bar, static_cast<int>(wParam));
         return index < 0 ? -1 : bar.buttons[static_cast<std::size_t>(index)].image;
@@ -589,15 +622,8 @@ LRESULT dispatch(Toolbar& bar, UINT message, WPARAM wParam, LPARAM lParam)
     case TB_SETHOTITEM: return setHotItem(bar, static_cast<int>(wParam), HICF_OTHER);
     case TB_GETBUTTONINFOW: return onGetButtonInfo(bar, wParam, reinterpret_cast<TBBUTTONINFOW*>(lParam));
     case TB_SETBUTTONINFOW: return onSetButtonInfo(bar, wParam, reinterpret_cast<const TBBUTTONINFOW*>(lParam));
-    case TB_GETBUTTONTEXTW: {
-        int index = indexOfCommand(bar, static_cast<int>(wParam));
-        const std::u16string* text = index < 0 ? nullptr : textOf(bar, bar.buttons[static_cast<std::size_t>(index)]);
-        if (index < 0)
-            return -1;
-        const std::u16string empty;
-        const std::u16string& value = text != nullptr ? *text : empty;
-        return copyText(value, reinterpret_cast<LPWSTR>(lParam), value.size() + 1);
-    }
+    case TB_GETBUTTONTEXTW:
+        return onGetButtonText(bar, static_cast<int>(wParam), reinterpret_cast<LPWSTR>(lParam));
     case TB_ADDSTRINGW: return onAddString(bar, wParam, lParam);
     case TB_GETSTRINGW: {
         std::size_t index = HIWORD(wParam);
@@ -606,20 +632,9 @@ LRESULT dispatch(Toolbar& bar, UINT message, WPARAM wParam, LPARAM lParam)
         return copyText(bar.strings[index], reinterpret_cast<LPWSTR>(lParam), LOWORD(wParam));
     }
     case TB_MAPACCELERATORW: return onMapAccelerator(bar, wParam, reinterpret_cast<UINT*>(lParam));
-    case TB_SETDRAWTEXTFLAGS: {
-        UINT previous = bar.drawTextFlags;
-        bar.drawTextMask = static_cast<UINT>(wParam);
-        bar.drawTextFlags = (bar.drawTextFlags & ~bar.drawTextMask) | (static_cast<UINT>(lParam) & bar.drawTextMask);
-        invalidate(bar);
-        return static_cast<LRESULT>(previous);
-    }
-    case TB_SETEXTENDEDSTYLE: {
-        DWORD previous = bar.extendedStyle;
-        DWORD mask = wParam != 0 ? static_cast<DWORD>(wParam) : 0xFFFFFFFF;
-        bar.extendedStyle = (bar.extendedStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
-        relayout(bar);
-        return static_cast<LRESULT>(previous);
-    }
+    case TB_SETDRAWTEXTFLAGS:
+        return onSetDrawTextFlags(bar, static_cast<UINT>(wParam), static_cast<UINT>(lParam));
+    case TB_SETEXTENDEDSTYLE: return onSetExtendedStyle(bar, wParam, static_cast<DWORD>(lParam));
     case TB_GETEXTENDEDSTYLE: return static_cast<LRESULT>(bar.extendedStyle);
     case TB_GETTOOLTIPS: return reinterpret_cast<LRESULT>(bar.tooltip);
     case TB_SETTOOLTIPS: return onSetTooltips(bar, reinterpret_cast<HWND>(wParam));

@@ -746,6 +746,87 @@ LRESULT onCreate(Tooltip& tip)
     return 0;
 }
 
+LRESULT onNewToolRect(Tooltip& tip, const TOOLINFOW* info)
+{
+    if (Tool* tool = readableInfo(info) ? findTool(tip, keyFrom(info)) : nullptr)
+        tool->rect = info->rect;
+    return 0;
+}
+
+LRESULT onEnumTools(Tooltip& tip, WPARAM index, TOOLINFOW* info)
+{
+    if (index >= tip.tools.size() || !readableInfo(info))
+        return FALSE;
+    fillInfo(tip.tools[index], *info);
+    return TRUE;
+}
+
+LRESULT onGetCurrentTool(Tooltip& tip, TOOLINFOW* info)
+{
+    Tool* tool = findTool(tip, tip.shown);
+    if (tool != nullptr && readableInfo(info))
+        fillInfo(*tool, *info);
+    return tool != nullptr ? TRUE : FALSE;
+}
+
+LRESULT onHitTestMessage(Tooltip& tip, TTHITTESTINFOW* test)
+{
+    if (test == nullptr)
+        return FALSE;
+    Tool* tool = findTool(tip, toolAt(tip, test->hwnd, test->pt));
+    if (tool == nullptr)
+        return FALSE;
+    if (test->ti.cbSize >= offsetof(TOOLINFOW, lParam))
+        fillInfo(*tool, test->ti);
+    return TRUE;
+}
+
+LRESULT onActivate(Tooltip& tip, bool active)
+{
+    tip.active = active;
+    if (!tip.active)
+        popTip(tip);
+    return 0;
+}
+
+// TTM_POPUP: the tip of the tool under the pointer, at once.
+LRESULT onPopup(Tooltip& tip)
+{
+    for (const Tool& tool : tip.tools)
+        if (pointerOnTool(tool)) {
+            showTip(tip, keyOf(tool));
+            break;
+        }
+    return 0;
+}
+
+LRESULT onSetMargin(Tooltip& tip, const RECT* margin)
+{
+    if (margin != nullptr)
+        tip.margin = RECT{std::clamp<LONG>(margin->left, 0, maximumMargin), std::clamp<LONG>(margin->top, 0, maximumMargin),
+                          std::clamp<LONG>(margin->right, 0, maximumMargin),
+                          std::clamp<LONG>(margin->bottom, 0, maximumMargin)};
+    return 0;
+}
+
+LRESULT onSetMaximumWidth(Tooltip& tip, int width)
+{
+    int previous = tip.maximumWidth;
+    tip.maximumWidth = width;
+    return previous;
+}
+
+// WM_DESTROY: timers stopped, the tools dropped and their windows' subclassing undone.
+void onDestroy(Tooltip& tip)
+{
+    stopTimers(tip);
+    std::vector<Tool> tools = std::move(tip.tools);
+    tip.tools.clear();
+    for (const Tool& tool : tools)
+        if (tool.flags & TTF_SUBCLASS)
+            unsubclass(tip, toolWindow(tool));
+}
+
 LRESULT dispatch(Tooltip& tip, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND window = tip.window;
@@ -754,64 +835,24 @@ LRESULT dispatch(Tooltip& tip, UINT message, WPARAM wParam, LPARAM lParam)
     case TTM_ADDTOOLW: return onAddTool(tip, reinterpret_cast<const TOOLINFOW*>(lParam));
     case TTM_ADDTOOLA: return onAddTool(tip, reinterpret_cast<const TOOLINFOA*>(lParam));
     case TTM_DELTOOLW: return onDeleteTool(tip, reinterpret_cast<const TOOLINFOW*>(lParam));
-    case TTM_NEWTOOLRECTW: {
-        auto* info = reinterpret_cast<const TOOLINFOW*>(lParam);
-        if (Tool* tool = readableInfo(info) ? findTool(tip, keyFrom(info)) : nullptr)
-            tool->rect = info->rect;
-        return 0;
-    }
+    case TTM_NEWTOOLRECTW: return onNewToolRect(tip, reinterpret_cast<const TOOLINFOW*>(lParam));
     case TTM_GETTOOLINFOW: return onGetToolInfo(tip, reinterpret_cast<TOOLINFOW*>(lParam));
     case TTM_SETTOOLINFOW: return onSetToolInfo(tip, reinterpret_cast<const TOOLINFOW*>(lParam));
     case TTM_GETTEXTW: return onGetText(tip, wParam, reinterpret_cast<TOOLINFOW*>(lParam));
     case TTM_UPDATETIPTEXTW: return onUpdateText(tip, reinterpret_cast<const TOOLINFOW*>(lParam));
     case TTM_GETTOOLCOUNT: return static_cast<LRESULT>(tip.tools.size());
-    case TTM_ENUMTOOLSW: {
-        auto* info = reinterpret_cast<TOOLINFOW*>(lParam);
-        if (wParam >= tip.tools.size() || !readableInfo(info))
-            return FALSE;
-        fillInfo(tip.tools[wParam], *info);
-        return TRUE;
-    }
-    case TTM_GETCURRENTTOOLW: {
-        Tool* tool = findTool(tip, tip.shown);
-        auto* info = reinterpret_cast<TOOLINFOW*>(lParam);
-        if (tool != nullptr && readableInfo(info))
-            fillInfo(*tool, *info);
-        return tool != nullptr ? TRUE : FALSE;
-    }
-    case TTM_HITTESTW: {
-        auto* test = reinterpret_cast<TTHITTESTINFOW*>(lParam);
-        if (test == nullptr)
-            return FALSE;
-        Tool* tool = findTool(tip, toolAt(tip, test->hwnd, test->pt));
-        if (tool == nullptr)
-            return FALSE;
-        if (test->ti.cbSize >= offsetof(TOOLINFOW, lParam))
-            fillInfo(*tool, test->ti);
-        return TRUE;
-    }
+    case TTM_ENUMTOOLSW: return onEnumTools(tip, wParam, reinterpret_cast<TOOLINFOW*>(lParam));
+    case TTM_GETCURRENTTOOLW: return onGetCurrentTool(tip, reinterpret_cast<TOOLINFOW*>(lParam));
+    case TTM_HITTESTW: return onHitTestMessage(tip, reinterpret_cast<TTHITTESTINFOW*>(lParam));
     case TTM_RELAYEVENT:
         if (auto* relayed = reinterpret_cast<const MSG*>(lParam))
             onRelay(tip, *relayed);
         return 0;
-    case TTM_ACTIVATE:
-        tip.active = wParam != 0;
-        if (!tip.active)
-            popTip(tip);
-        return 0;
+    case TTM_ACTIVATE: return onActivate(tip, wParam != 0);
     case TTM_SETDELAYTIME: return onSetDelay(tip, wParam, lParam);
     case TTM_GETDELAYTIME: return onGetDelay(tip, wParam);
     case TTM_POP: popTip(tip); return 0;
-    case TTM_POPUP: {
-        POINT screen{};
-        GetCursorPos(&screen);
-        for (const Tool& tool : tip.tools)
-            if (pointerOnTool(tool)) {
-                showTip(tip, keyOf(tool));
-                break;
-            }
-        return 0;
-    }
+    case TTM_POPUP: return onPopup(tip);
     case TTM_UPDATE: InvalidateRect(window, nullptr, TRUE); return 0;
     case TTM_WINDOWFROMPOINT: {
         auto* point = reinterpret_cast<const POINT*>(lParam);
@@ -821,21 +862,12 @@ LRESULT dispatch(Tooltip& tip, UINT message, WPARAM wParam, LPARAM lParam)
     case TTM_GETTIPBKCOLOR: return static_cast<LRESULT>(tip.background);
     case TTM_SETTIPTEXTCOLOR: tip.textColour = static_cast<COLORREF>(wParam); return 0;
     case TTM_GETTIPTEXTCOLOR: return static_cast<LRESULT>(tip.textColour);
-    case TTM_SETMARGIN:
-        if (auto* margin = reinterpret_cast<const RECT*>(lParam))
-            tip.margin = RECT{std::clamp<LONG>(margin->left, 0, maximumMargin), std::clamp<LONG>(margin->top, 0, maximumMargin),
-                              std::clamp<LONG>(margin->right, 0, maximumMargin),
-                              std::clamp<LONG>(margin->bottom, 0, maximumMargin)};
-        return 0;
+    case TTM_SETMARGIN: return onSetMargin(tip, reinterpret_cast<const RECT*>(lParam));
     case TTM_GETMARGIN:
         if (auto* margin = reinterpret_cast<RECT*>(lParam))
             *margin = tip.margin;
         return 0;
-    case TTM_SETMAXTIPWIDTH: {
-        int previous = tip.maximumWidth;
-        tip.maximumWidth = static_cast<int>(lParam);
-        return previous;
-    }
+    case TTM_SETMAXTIPWIDTH: return onSetMaximumWidth(tip, static_cast<int>(lParam));
     case TTM_GETMAXTIPWIDTH: return tip.maximumWidth;
     case WM_TIMER: onTimer(tip, wParam); return 0;
     case WM_SETFONT:
@@ -847,15 +879,7 @@ LRESULT dispatch(Tooltip& tip, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: return 1;
     case WM_NCHITTEST: return HTTRANSPARENT;
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-    case WM_DESTROY: {
-        stopTimers(tip);
-        std::vector<Tool> tools = std::move(tip.tools);
-        tip.tools.clear();
-        for (const Tool& tool : tools)
-            if (tool.flags & TTF_SUBCLASS)
-                unsubclass(tip, toolWindow(tool));
-        break;
-    }
+    case WM_DESTROY: onDestroy(tip); break;
     default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
