@@ -411,6 +411,58 @@ COLORREF setColour(ListView& list, COLORREF& slot, LPARAM value)
 
 // --- the window procedure --------------------------------------------------------------------------------
 
+LRESULT onGetStringWidth(ListView& list, const WCHAR* text)
+{
+    int length = 0;
+    while (text != nullptr && text[length] != 0)
+        ++length;
+    return stringWidth(list, text, length);
+}
+
+LRESULT onSetExtendedStyle(ListView& list, WPARAM wParam, DWORD style)
+{
+    DWORD previous = list.extendedStyle;
+    DWORD mask = wParam == 0 ? 0xFFFFFFFFU : static_cast<DWORD>(wParam);
+    list.extendedStyle = (previous & ~mask) | (style & mask);
+    if (list.extendedStyle != previous)
+        InvalidateRect(list.window, nullptr, TRUE);
+    return previous;
+}
+
+LRESULT onRedrawItems(ListView& list, WPARAM wParam, LPARAM lParam)
+{
+    int first = std::max(0, static_cast<int>(static_cast<INT_PTR>(wParam)));
+    int last = std::min(list.itemCount - 1, static_cast<int>(lParam));
+    int visibleLast = list.topIndex + rowsPerPage(list);
+    for (int item = std::max(first, list.topIndex); item <= std::min(last, visibleLast); ++item)
+        invalidateItem(list, item);
+    return TRUE;
+}
+
+// LVM_SCROLL: dx pixels across, dy pixels down in whole rows (a part of a row counts as
+// a row in its direction).
+LRESULT onScrollBy(ListView& list, int dx, std::int64_t dy)
+{
+    if (dx != 0)
+        scrollToX(list, saturatedSum(list.scrollX, dx));
+    if (dy != 0) {
+        std::int64_t rows = dy > 0 ? (dy + list.rowHeight - 1) / list.rowHeight
+                                   : -((-dy + list.rowHeight - 1) / list.rowHeight);
+        scrollToTop(list, saturated(list.topIndex + rows));
+    }
+    return TRUE;
+}
+
+LRESULT onSetImageList(ListView& list, WPARAM kind, HIMAGELIST images)
+{
+    HIMAGELIST* slot = imageListSlot(list, kind);
+    if (slot == nullptr)
+        return 0;
+    HIMAGELIST previous = *slot;
+    *slot = images;
+    return reinterpret_cast<LRESULT>(previous);
+}
+
 LRESULT listMessage(ListView& list, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -425,22 +477,9 @@ LRESULT listMessage(ListView& list, UINT message, WPARAM wParam, LPARAM lParam)
         return validColumn(list, column) ? list.columns[static_cast<size_t>(column)].width : 0;
     }
     case LVM_SETCOLUMNWIDTH: return onSetColumnWidth(list, wParam, lParam);
-    case LVM_GETSTRINGWIDTHW: {
-        auto* text = reinterpret_cast<const WCHAR*>(lParam);
-        int length = 0;
-        while (text != nullptr && text[length] != 0)
-            ++length;
-        return stringWidth(list, text, length);
-    }
+    case LVM_GETSTRINGWIDTHW: return onGetStringWidth(list, reinterpret_cast<const WCHAR*>(lParam));
     case LVM_GETHEADER: return reinterpret_cast<LRESULT>(list.header);
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-        DWORD previous = list.extendedStyle;
-        DWORD mask = wParam == 0 ? 0xFFFFFFFFU : static_cast<DWORD>(wParam);
-        list.extendedStyle = (previous & ~mask) | (static_cast<DWORD>(lParam) & mask);
-        if (list.extendedStyle != previous)
-            InvalidateRect(list.window, nullptr, TRUE);
-        return previous;
-    }
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: return onSetExtendedStyle(list, wParam, static_cast<DWORD>(lParam));
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return list.extendedStyle;
     case LVM_GETTOPINDEX: return list.itemCount > 0 ? list.topIndex : 0;
     case LVM_GETCOUNTPERPAGE: return rowsPerPage(list);
@@ -476,30 +515,11 @@ LRESULT listMessage(ListView& list, UINT message, WPARAM wParam, LPARAM lParam)
         list.mark = mark >= -1 && mark < list.itemCount ? mark : -1;
         return previous;
     }
-    case LVM_REDRAWITEMS: {
-        int first = std::max(0, static_cast<int>(static_cast<INT_PTR>(wParam)));
-        int last = std::min(list.itemCount - 1, static_cast<int>(lParam));
-        int visibleLast = list.topIndex + rowsPerPage(list);
-        for (int item = std::max(first, list.topIndex); item <= std::min(last, visibleLast); ++item)
-            invalidateItem(list, item);
-        return TRUE;
-    }
+    case LVM_REDRAWITEMS: return onRedrawItems(list, wParam, lParam);
     case LVM_UPDATE:
         invalidateItem(list, static_cast<int>(static_cast<INT_PTR>(wParam)));
         return TRUE;
-    case LVM_SCROLL: {
-        int dx = static_cast<int>(static_cast<INT_PTR>(wParam));
-        std::int64_t dy = static_cast<int>(lParam);
-        if (dx != 0)
-            scrollToX(list, saturatedSum(list.scrollX, dx));
-        if (dy != 0) {
-            // Rows move whole: a part of a row counts as a row in its direction.
-            std::int64_t rows = dy > 0 ? (dy + list.rowHeight - 1) / list.rowHeight
-                                       : -((-dy + list.rowHeight - 1) / list.rowHeight);
-            scrollToTop(list, saturated(list.topIndex + rows));
-        }
-        return TRUE;
-    }
+    case LVM_SCROLL: return onScrollBy(list, static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<int>(lParam));
     case LVM_GETBKCOLOR: return resolvedBackground(list);
     case LVM_SETBKCOLOR: return setColour(list, list.background, lParam);
     case LVM_GETTEXTCOLOR: return resolvedTextColour(list);
@@ -511,14 +531,7 @@ LRESULT listMessage(ListView& list, UINT message, WPARAM wParam, LPARAM lParam)
         HIMAGELIST* slot = imageListSlot(list, wParam);
         return slot != nullptr ? reinterpret_cast<LRESULT>(*slot) : 0;
     }
-    case LVM_SETIMAGELIST: {
-        HIMAGELIST* slot = imageListSlot(list, wParam);
-        if (slot == nullptr)
-            return 0;
-        HIMAGELIST previous = *slot;
-        *slot = reinterpret_cast<HIMAGELIST>(lParam);
-        return reinterpret_cast<LRESULT>(previous);
-    }
+    case LVM_SETIMAGELIST: return onSetImageList(list, wParam, reinterpret_cast<HIMAGELIST>(lParam));
     default: return 0;
     }
 }
