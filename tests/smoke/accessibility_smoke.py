@@ -74,6 +74,20 @@ def application():
     return None
 
 
+def in_any_application(role, name=None):
+    """The first such accessible in any application of the program's name: GTK's chooser
+    runs in a helper process of the program's own, a second application."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name == "quorbelix":
+            app.clearCache()
+            found = find(app, role, name)
+            if found is not None:
+                return found
+    return None
+
+
 def find(root, role, name=None):
     root.clearCache()
     return pyatspi.findDescendant(
@@ -190,8 +204,8 @@ wait_for("the focus on Open...", lambda: (pyatspi.ROLE_MENU_ITEM, "Open...") in 
 say(f"the status bar reads '{status.name}' while Open... is highlighted")
 
 act(open_item, "click")
-chooser = wait_for("the Open dialog", lambda: find(application(), pyatspi.ROLE_FILE_CHOOSER)
-                   or find(application(), pyatspi.ROLE_DIALOG, "Open db"))
+chooser = wait_for("the Open dialog", lambda: in_any_application(pyatspi.ROLE_FILE_CHOOSER)
+                   or in_any_application(pyatspi.ROLE_DIALOG, "Open db"))
 say("the chooser shows; answering it with keys")
 folder, name = os.path.split(database)
 xdotool("mousemove", "512", "384", "key", "ctrl+l")
@@ -203,7 +217,7 @@ time.sleep(0.5)
 
 
 def chooser_gone():
-    if find(application(), pyatspi.ROLE_FILE_CHOOSER) is None:
+    if in_any_application(pyatspi.ROLE_FILE_CHOOSER) is None:
         return True
     xdotool("key", "Return")
     time.sleep(0.3)

@@ -13,6 +13,7 @@
 #include "host/gtk/text_conversion.h"
 
 #include <algorithm>
+#include <gdk/gdkx.h>
 
 namespace platform::gtk {
 
@@ -151,6 +152,21 @@ void onDestroy(GtkWidget*, gpointer data)
         done(OpenDialogResult{});
 }
 
+// Transient for the program's window in another process, set before the chooser maps,
+// when the window manager reads it.
+void stayOver(GtkWidget* dialog, unsigned long parentXid)
+{
+    GdkDisplay* display = gtk_widget_get_display(dialog);
+    if (!GDK_IS_X11_DISPLAY(display))
+        return;
+    gtk_widget_realize(dialog);
+    GdkWindow* parent = gdk_x11_window_foreign_new_for_display(display, parentXid);
+    if (parent == nullptr)
+        return;
+    gdk_window_set_transient_for(gtk_widget_get_window(dialog), parent);
+    g_object_unref(parent);
+}
+
 void addFilter(GtkFileChooser* fileChooser, Chooser& chooser, const std::string& name,
                const std::vector<std::string>& patterns)
 {
@@ -211,6 +227,8 @@ GtkWidget* showOpenDialog(GtkWindow* parent, const OpenDialogRequest& request, O
     g_signal_connect(dialog, "file-activated", G_CALLBACK((guarded<"open dialog activation", onFileActivated>)),
                      chooser);
     g_signal_connect(dialog, "destroy", G_CALLBACK((guarded<"open dialog destroy", onDestroy>)), chooser);
+    if (parent == nullptr && request.parentXid != 0)
+        stayOver(dialog, request.parentXid);
     gtk_widget_show(dialog);
     return dialog;
 }

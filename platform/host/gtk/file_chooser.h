@@ -24,6 +24,7 @@ struct OpenDialogRequest {
     std::size_t selectedFilter = 0;
     std::string initialFolder;             // in the file-name encoding; empty for GTK's choice
     RECT workArea{};                       // the dialog is sized to fit in it
+    unsigned long parentXid = 0;           // without a parent: another process's X window to stay over
 };
 
 struct OpenDialogResult {

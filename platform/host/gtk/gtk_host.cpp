@@ -21,6 +21,8 @@
 //   showWindow -> applyShowState (iconify/maximise, also before the first map)
 //     -> raiseAndFocus or show, unless the command only places a hidden window
 //   present -> keep the backing -> gtk_widget_queue_draw_area -> onDraw paints it
+//   showOpenDialog -> OpenDialogProcess::start (GTK's chooser in a helper process) ->
+//     its answer read in waitForEvents -> answered
 //   GetMessageW (core) -> waitForEvents -> g_main_context_iteration until a
 //     handler (onInput, onConfigure, onWindowState,
 //     onDelete, onFocus ...) has delivered something through HostEvents
@@ -31,6 +33,7 @@
 #include "host/gtk/callback_barrier.h"
 #include "host/gtk/file_chooser.h"
 #include "host/gtk/input_translation.h"
+#include "host/gtk/open_dialog_process.h"
 #include "host/gtk/text_conversion.h"
 #include "host/gtk/window_hints.h"
 #include "host/gtk/window_icons.h"
@@ -211,7 +214,9 @@ private:
     DisplayKeyboardMap keyboard;
     InputTranslator translator;
     std::uint64_t deliveries = 0;
-    GtkWidget* openDialog = nullptr; // the Open dialog while it shows
+    GtkWidget* openDialog = nullptr; // the Open dialog while it shows in this process
+    OpenDialogProcess openDialogProcess; // or in a helper process of its own
+    HWND openDialogOwner = nullptr;
     bool busy = false;
     bool escapeTaken = false;
     std::uint64_t lastPoll = 0;    // now() at the end of the last poll or wait
@@ -474,6 +479,10 @@ void GtkHost::destroyWindow(HWND handle)
         releaseGrab();
     if (activeWhileHidden == handle)
         activeWhileHidden = nullptr;
+    // The helper's chooser goes with its owner, answering a cancel, as the chooser in
+    // this process does when its parent is destroyed.
+    if (openDialogOwner == handle && openDialogProcess.waiting())
+        openDialogProcess.cancel();
     // Destruction emits focus and crossing signals; the core must not hear of them.
     g_signal_handlers_disconnect_by_data(window->area, window);
     g_signal_handlers_disconnect_by_data(window->window, window);
@@ -925,7 +934,7 @@ void GtkHost::translateInput(HostWindow* window, const GdkEvent* event)
 void GtkHost::showOpenDialog(HWND owner, const OpenFileRequest& request, OpenFileAnswered answered)
 {
     // One Open dialog at a time: a second one asked for meanwhile is cancelled at once.
-    if (openDialog != nullptr) {
+    if (openDialog != nullptr || openDialogProcess.waiting()) {
         answered(OpenFileAnswer{});
         return;
     }
@@ -949,20 +958,31 @@ void GtkHost::showOpenDialog(HWND owner, const OpenFileRequest& request, OpenFil
             g_free(folder);
         }
     chooser.workArea = workArea();
-    openDialog = gtk::showOpenDialog(parent, chooser, [this, answered](const OpenDialogResult& result) {
+    auto whenDone = [this, answered](const OpenDialogResult& result) {
         openDialog = nullptr;
+        openDialogOwner = nullptr;
         // The keys that closed the dialog were pressed inside it.
         forgetKeys();
         OpenFileAnswer answer{result.accepted, utf16FromUtf8(result.pathUtf8), result.filterIndex};
         delivered();
         answered(answer);
-    });
+    };
+    openDialogOwner = owner;
+    // In a helper process, so that nothing of GTK's chooser stays in this one; in this
+    // process only where the helper cannot be (no X11, no process).
+    GdkWindow* parentWindow = parent != nullptr ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
+    if (GDK_IS_X11_DISPLAY(display) &&
+        openDialogProcess.start(parentWindow != nullptr ? gdk_x11_window_get_xid(parentWindow) : 0, chooser, whenDone))
+        return;
+    openDialog = gtk::showOpenDialog(parent, chooser, whenDone);
 }
 
 void GtkHost::closeOpenDialog()
 {
     GtkWidget* dialog = openDialog;
     openDialog = nullptr;
+    openDialogOwner = nullptr;
+    openDialogProcess.close();
     gtk::closeOpenDialog(dialog);
 }
 
@@ -982,6 +1002,8 @@ std::unique_ptr<Host> openDisplayHost(int& argc, char**& argv)
     gdk_set_allowed_backends("x11,*");
     startWithoutOpenGl();
     keepChooserStateInMemory();
+    if (runsAsOpenDialogHelper())
+        runOpenDialogHelper(argc, argv);
     if (!gtk_init_check(&argc, &argv))
         return nullptr;
     GdkDisplay* display = gdk_display_get_default();
