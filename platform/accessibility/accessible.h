@@ -25,7 +25,6 @@ enum class Role {
     menuBar,
     menu,        // a menu in the menu bar, a submenu, or a popup menu window
     menuItem,
-    checkMenuItem,
     separator,
     toolBar,
     toolBarGroup, // the rebar: its bands' windows

@@ -34,7 +34,7 @@ bool notificationEvent(const NMHDR* header, Event& out)
     case TVN_SELCHANGEDW:
     case TCN_SELCHANGE:
     case LVN_ITEMCHANGED: out.kind = EventKind::selection; return true;
-    case TVN_ITEMEXPANDEDW: out.kind = EventKind::childrenChanged; return true;
+    case TVN_ITEMEXPANDEDW: out.kind = EventKind::stateChanged; return true;
     case LVN_COLUMNCLICK: out.kind = EventKind::dataChanged; return true;
     default: return false;
     }
@@ -88,7 +88,6 @@ bool eventOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Event& out
     case WM_SHOWWINDOW: out.kind = wParam ? EventKind::shown : EventKind::hidden; return true;
     case TVM_INSERTITEMW:
     case TVM_DELETEITEM:
-    case TVM_EXPAND:
     case TCM_INSERTITEMW:
     case TCM_DELETEITEM:
     case TCM_DELETEALLITEMS:
@@ -99,6 +98,7 @@ bool eventOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Event& out
     case TVM_SELECTITEM:
     case LVM_SETITEMSTATE: out.kind = EventKind::selection; return true;
     case LVM_REDRAWITEMS: out.kind = EventKind::dataChanged; return true;
+    case TVM_EXPAND:
     case TB_CHECKBUTTON:
     case TB_ENABLEBUTTON:
     case TB_SETSTATE:

@@ -16,7 +16,7 @@ enum class EventKind {
     selection,      // a tree's, tab control's or list's selection changed
     childrenChanged, // items added or removed, rows counted anew
     nameChanged,    // window title, status bar text
-    stateChanged,   // toolbar buttons checked, enabled, hidden
+    stateChanged,   // toolbar buttons checked, enabled, hidden; tree items expanded
     dataChanged,    // a list shows other data in its rows (sorted)
     created,
     shown,

@@ -75,9 +75,8 @@ bool describeMenuItem(HMENU menu, UINT position, Description& out)
     out.name = withoutMnemonic(label);
     if (auto tab = label.find(u'\t'); tab != std::u16string_view::npos)
         out.shortcut = std::u16string(label.substr(tab + 1));
-    out.role = info.hSubMenu != nullptr ? Role::menu
-               : (info.fState & MFS_CHECKED) || (info.fType & MFT_RADIOCHECK) ? Role::checkMenuItem
-                                                                                : Role::menuItem;
+    // As on Win32, a checked item is a menu item with the checked state, not a role of its own.
+    out.role = info.hSubMenu != nullptr ? Role::menu : Role::menuItem;
     out.states = stateVisible | stateSelectable;
     if (!(info.fState & (MFS_DISABLED | MFS_GRAYED)))
         out.states |= stateEnabled;

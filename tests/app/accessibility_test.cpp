@@ -26,7 +26,6 @@ const char* roleName(Role role)
     case Role::menuBar: return "menu bar";
     case Role::menu: return "menu";
     case Role::menuItem: return "menu item";
-    case Role::checkMenuItem: return "check menu item";
     case Role::separator: return "separator";
     case Role::toolBar: return "tool bar";
     case Role::toolBarGroup: return "tool bar group";
@@ -364,6 +363,8 @@ TEST(AccessibilityEvents, MessagesHandledBecomeTheEventsAListenerHears)
         {LVM_SETITEMCOUNT, 5, 0, true, EventKind::childrenChanged, window},
         {TCM_SETCURSEL, 1, 0, true, EventKind::selection, window},
         {TB_CHECKBUTTON, 1, 0, true, EventKind::stateChanged, window},
+        {TVM_EXPAND, TVE_COLLAPSE, 0, true, EventKind::stateChanged, window},
+        {WM_NOTIFY, 0, TVN_ITEMEXPANDEDW, true, EventKind::stateChanged, from},
         {WM_NOTIFY, 0, TVN_SELCHANGEDW, true, EventKind::selection, from},
         {WM_NOTIFY, 0, TCN_SELCHANGE, true, EventKind::selection, from},
         {WM_NOTIFY, 0, LVN_ITEMCHANGED, true, EventKind::selection, from},

@@ -6,7 +6,8 @@
 # table's column headers and first shown row compared with the sqlite3 shell's
 # output under the program's text rule (one byte a character, ISO 8859-1; NULL as
 # empty; at most 259 characters, up to a zero byte), the focus followed from the
-# tree to the list, and File > Exit. Run under a private session bus, with the
+# tree to the list, View > Toolbar hiding the toolbar (its showing state's event and
+# the item's checked state), and File > Exit. Run under a private session bus, with the
 # program started and its pid given.
 # Usage: accessibility_smoke.py <sample database> <program pid>
 import os
@@ -267,6 +268,29 @@ wait_for("the focus in the list", lambda: focus_events and focus_events[-1][0] =
 say(f"the focus moved from the tree to the list: {focus_events[-1][1]!r}")
 if states(find(tree, pyatspi.ROLE_TREE_ITEM, table_item_name)).contains(pyatspi.STATE_FOCUSED):
     fail("the tree item keeps the focus")
+
+# View > Toolbar hides the toolbar: its showing state changes, and the menu item reads
+# unchecked the next time View shows.
+showing_events = []
+pyatspi.Registry.registerEventListener(
+    lambda event: showing_events.append((event.source.getRole(), event.detail1)), "object:state-changed:showing")
+toolbar = find(app, pyatspi.ROLE_TOOL_BAR)
+if toolbar is None or not showing(toolbar):
+    fail("no toolbar shows")
+act(find(app, pyatspi.ROLE_MENU, "View"), "click")
+toolbar_item = wait_for("the View menu to show", lambda: shown_menu_item("Toolbar"))
+if not states(toolbar_item).contains(pyatspi.STATE_CHECKED):
+    fail("View > Toolbar is not checked while the toolbar shows")
+act(toolbar_item, "click")
+wait_for("the toolbar's showing state to change", lambda: (pyatspi.ROLE_TOOL_BAR, 0) in showing_events)
+if showing(toolbar):
+    fail("the toolbar still reads as showing")
+act(find(app, pyatspi.ROLE_MENU, "View"), "click")
+toolbar_item = wait_for("the View menu to show again", lambda: shown_menu_item("Toolbar"))
+if states(toolbar_item).contains(pyatspi.STATE_CHECKED):
+    fail("View > Toolbar is still checked with the toolbar hidden")
+xdotool("key", "Escape")
+say("View > Toolbar hid the toolbar, and the menu item reads unchecked")
 
 act(find(app, pyatspi.ROLE_MENU, "File"), "click")
 exit_item = wait_for("the File menu to show again", lambda: shown_menu_item("Exit"))

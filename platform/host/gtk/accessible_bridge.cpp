@@ -38,6 +38,7 @@ namespace a11y = platform::accessibility;
 struct NodeData {
     a11y::Node node;
     a11y::Description last; // the last answer, kept while the node cannot be asked
+    bool described = false; // `last` holds an answer
     bool gone = false;
     std::string name, description, keybinding;
 };
@@ -50,6 +51,7 @@ bool refresh(NodeData& data)
         return false;
     }
     data.last = std::move(fresh);
+    data.described = true;
     return true;
 }
 
@@ -64,7 +66,6 @@ AtkRole atkRole(a11y::Role role)
     case Role::menuBar: return ATK_ROLE_MENU_BAR;
     case Role::menu: return ATK_ROLE_MENU;
     case Role::menuItem: return ATK_ROLE_MENU_ITEM;
-    case Role::checkMenuItem: return ATK_ROLE_CHECK_MENU_ITEM;
     case Role::separator: return ATK_ROLE_SEPARATOR;
     case Role::toolBar: return ATK_ROLE_TOOL_BAR;
     case Role::toolBarGroup: return ATK_ROLE_GROUPING;
@@ -86,9 +87,8 @@ AtkRole atkRole(a11y::Role role)
     return ATK_ROLE_UNKNOWN;
 }
 
-void addStates(AtkStateSet* set, unsigned states)
-{
-    const std::pair<unsigned, AtkStateType> map[] = {
+// The platform's state bits and the ATK states they stand for.
+constexpr std::pair<unsigned, AtkStateType> stateMap[] = {
         {a11y::stateFocused, ATK_STATE_FOCUSED},     {a11y::stateFocusable, ATK_STATE_FOCUSABLE},
         {a11y::stateSelected, ATK_STATE_SELECTED},   {a11y::stateSelectable, ATK_STATE_SELECTABLE},
         {a11y::stateChecked, ATK_STATE_CHECKED},     {a11y::stateExpanded, ATK_STATE_EXPANDED},
@@ -96,8 +96,11 @@ void addStates(AtkStateSet* set, unsigned states)
         {a11y::stateEnabled, ATK_STATE_SENSITIVE},   {a11y::stateVisible, ATK_STATE_VISIBLE},
         {a11y::stateShowing, ATK_STATE_SHOWING},     {a11y::stateDefault, ATK_STATE_DEFAULT},
         {a11y::statePressed, ATK_STATE_PRESSED},     {a11y::stateCheckable, ATK_STATE_CHECKABLE},
-    };
-    for (const auto& [bit, state] : map)
+};
+
+void addStates(AtkStateSet* set, unsigned states)
+{
+    for (const auto& [bit, state] : stateMap)
         if (states & bit)
             atk_state_set_add_state(set, state);
 }
@@ -306,6 +309,30 @@ private:
         G_GNUC_END_IGNORE_DEPRECATIONS
     }
 
+    // Tells of every state that changed on the window's objects since they were last
+    // read (a toolbar button checked, a tree item expanded or selected).
+    void statesChanged(HWND window)
+    {
+        for (const auto& [key, object] : objects)
+            if (key.first == window)
+                tellStateChanges(object);
+        if (AtkObject* area = existing(window))
+            tellStateChanges(area);
+    }
+
+    static void tellStateChanges(AtkObject* object)
+    {
+        NodeData* data = dataOf(object);
+        bool told = data->described;
+        unsigned before = data->last.states;
+        if (!refresh(*data) || !told)
+            return;
+        unsigned changed = before ^ data->last.states;
+        for (const auto& [bit, state] : stateMap)
+            if ((changed & bit) && bit != a11y::stateFocused)
+                atk_object_notify_state_change(object, state, (data->last.states & bit) != 0);
+    }
+
     // Forgets the objects of a window's items (and of the window itself), which stop
     // answering; their parents hear of each removal.
     void dropObjects(HWND window, bool withWindow)
@@ -339,6 +366,7 @@ private:
             }
             break;
         case EventKind::selection:
+            statesChanged(event.window);
             selectionChanged(existing(event.window));
             if (GetFocus() == event.window)
                 moveFocus(a11y::eventNode(event));
@@ -358,10 +386,7 @@ private:
             if (AtkObject* object = existing(event.window))
                 g_object_notify(G_OBJECT(object), "accessible-name");
             break;
-        case EventKind::stateChanged:
-            if (AtkObject* object = existing(event.window))
-                g_signal_emit_by_name(object, "visible-data-changed");
-            break;
+        case EventKind::stateChanged: statesChanged(event.window); break;
         case EventKind::shown:
         case EventKind::hidden:
             if (AtkObject* object = existing(event.window)) {
