@@ -16,24 +16,10 @@
 #include "win_gdi.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace platform::core {
 
 namespace {
-
-struct DcRecord {
-    HWND window = nullptr;
-    HWND top = nullptr;
-    RECT bounds{0, 0, 0, 0}; // what it may touch, in the top-level window's coordinates
-    bool paint = false;
-};
-
-std::unordered_map<HDC, DcRecord>& windowDCs()
-{
-    static std::unordered_map<HDC, DcRecord> records;
-    return records;
-}
 
 BackingImage* scratchSurface()
 {
@@ -92,34 +78,23 @@ Region visibleRegion(Window* window, bool clientArea, bool clipChildren)
     return region;
 }
 
-HDC makeDC(Window* window, Region region, POINT origin, bool paint)
+// A DC of the window clipped to `region` (its coordinates at `origin` in the top-level
+// window); one on the scratch image, drawing nowhere, when the window cannot be drawn.
+HDC makeDC(Window* window, Region region, POINT origin)
 {
     Window* top = topLevelOf(window);
-    std::vector<RECT> clip;
-    RECT bounds{0, 0, 0, 0};
-    if (top == nullptr || top->surface == nullptr || !paintable(window)) {
-        HDC dc = gdi::createSurfaceDC(scratchSurface(), 1, POINT{0, 0}, clip, window->handle);
-        if (dc != nullptr)
-            windowDCs()[dc] = DcRecord{window->handle, nullptr, bounds, paint};
-        return dc;
-    }
+    if (top == nullptr || top->surface == nullptr || !paintable(window))
+        return gdi::createSurfaceDC(scratchSurface(), 1, POINT{0, 0}, {}, window->handle);
     region.offset(origin.x, origin.y);
-    clip = region.rectangles();
-    bounds = region.bounds();
-    HDC dc = gdi::createSurfaceDC(top->surface->backing, top->surface->scale, origin, clip, window->handle);
-    if (dc != nullptr)
-        windowDCs()[dc] = DcRecord{window->handle, top->handle, bounds, paint};
-    return dc;
+    return gdi::createSurfaceDC(top->surface->backing, top->surface->scale, origin, region.rectangles(),
+                                window->handle, gdi::WindowDcRecord{top->handle, region.bounds()});
 }
 
 bool releaseDC(HDC dc)
 {
-    auto& records = windowDCs();
-    auto it = records.find(dc);
-    if (it == records.end())
+    gdi::WindowDcRecord record;
+    if (!gdi::windowDcRecordOf(dc, record))
         return false;
-    DcRecord record = it->second;
-    records.erase(it);
     gdi::destroySurfaceDC(dc);
     if (Window* top = lookupWindow(record.top))
         markPresent(top, record.bounds);
@@ -370,30 +345,16 @@ void releaseSurface(Window* top)
     if (top->surface == nullptr)
         return;
     // DCs drawing on this image end with it.
-    auto& records = windowDCs();
-    for (auto it = records.begin(); it != records.end();) {
-        if (it->second.top == top->handle) {
-            gdi::destroySurfaceDC(it->first);
-            it = records.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    HWND image = top->handle;
+    gdi::destroySurfaceDCs([image](HWND, const gdi::WindowDcRecord& record) { return record.top == image; });
     gdi::destroyBackingImage(top->surface->backing);
     top->surface.reset();
 }
 
 void forgetWindowDCs(Window* window)
 {
-    auto& records = windowDCs();
-    for (auto it = records.begin(); it != records.end();) {
-        if (it->second.window == window->handle) {
-            gdi::destroySurfaceDC(it->first);
-            it = records.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    HWND handle = window->handle;
+    gdi::destroySurfaceDCs([handle](HWND owner, const gdi::WindowDcRecord&) { return owner == handle; });
 }
 
 void updateWindowNow(Window* window, bool children)
@@ -488,7 +449,7 @@ BOOL GetUpdateRect(HWND handle, LPRECT rect, BOOL erase)
         window->erasePending = false;
         Region area = visibleRegion(window, true, true);
         area.intersect(window->update);
-        HDC dc = makeDC(window, area, clientOriginInTop(window), false);
+        HDC dc = makeDC(window, area, clientOriginInTop(window));
         sendMessage(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
         releaseDC(dc);
     }
@@ -573,7 +534,7 @@ HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint)
 
     Region area = paintable(window) ? visibleRegion(window, true, true) : Region();
     area.intersect(update);
-    HDC dc = makeDC(window, area, clientOriginInTop(window), true);
+    HDC dc = makeDC(window, area, clientOriginInTop(window));
     *paint = PAINTSTRUCT{};
     paint->hdc = dc;
     // What can be drawn: a child reaching far beyond its parent (or the screen) is asked
@@ -591,7 +552,8 @@ BOOL EndPaint(HWND handle, const PAINTSTRUCT* paint)
 {
     if (!onUiThread() || paint == nullptr)
         return FALSE;
-    if (lookupWindow(handle) == nullptr && windowDCs().count(paint->hdc) == 0)
+    gdi::WindowDcRecord record;
+    if (lookupWindow(handle) == nullptr && !gdi::windowDcRecordOf(paint->hdc, record))
         return FALSE;
     releaseDC(paint->hdc);
     return TRUE;
@@ -602,16 +564,13 @@ HDC GetDC(HWND handle)
     if (!onUiThread())
         return nullptr;
     if (handle == nullptr) {
-        HDC dc = gdi::createSurfaceDC(scratchSurface(), 1, POINT{0, 0}, {RECT{0, 0, 1, 1}}, nullptr);
-        if (dc != nullptr)
-            windowDCs()[dc] = DcRecord{};
-        return dc;
+        return gdi::createSurfaceDC(scratchSurface(), 1, POINT{0, 0}, {RECT{0, 0, 1, 1}}, nullptr);
     }
     Window* window = findWindow(handle);
     if (window == nullptr)
         return nullptr;
     Region area = paintable(window) ? visibleRegion(window, true, true) : Region();
-    return makeDC(window, area, clientOriginInTop(window), false);
+    return makeDC(window, area, clientOriginInTop(window));
 }
 
 HDC GetWindowDC(HWND handle)
@@ -624,7 +583,7 @@ HDC GetWindowDC(HWND handle)
     if (window == nullptr)
         return nullptr;
     Region area = paintable(window) ? visibleRegion(window, false, true) : Region();
-    return makeDC(window, area, windowOriginInTop(window), false);
+    return makeDC(window, area, windowOriginInTop(window));
 }
 
 int ReleaseDC(HWND, HDC dc)

@@ -259,12 +259,14 @@ void fillTargetRects(DeviceContext& dc, const std::vector<RECT>& rects, COLORREF
         forEachTargetPixel(dc, rect, [&](std::uint32_t& pixel) { pixel = applyRop2(rop2, pen, pixel); });
 }
 
-HDC createSurfaceDC(BackingImage* backing, int scale, POINT origin, const std::vector<RECT>& clip, HWND window)
+HDC createSurfaceDC(BackingImage* backing, int scale, POINT origin, const std::vector<RECT>& clip, HWND window,
+                    const WindowDcRecord& record)
 {
     if (backing == nullptr || scale < 1 || !onUiThread())
         return nullptr;
     DeviceContext* dc = newDC();
     dc->window = window;
+    dc->record = record;
     dc->target = cairoSurfaceOf(backing);
     dc->scale = scale;
     dc->origin = origin;
@@ -282,6 +284,26 @@ bool destroySurfaceDC(HDC handle)
         return false;
     freeDC(dc);
     return true;
+}
+
+bool windowDcRecordOf(HDC handle, WindowDcRecord& record)
+{
+    DeviceContext* dc = findDC(handle);
+    if (dc == nullptr || dc->memory)
+        return false;
+    record = dc->record;
+    return true;
+}
+
+void destroySurfaceDCs(const std::function<bool(HWND window, const WindowDcRecord& record)>& ends)
+{
+    std::vector<DeviceContext*> ending;
+    dcTable().forEach([&](DeviceContext* dc) {
+        if (!dc->memory && ends(dc->window, dc->record))
+            ending.push_back(dc);
+    });
+    for (DeviceContext* dc : ending)
+        freeDC(dc);
 }
 
 BackingImage* createBackingImage(int width, int height, int scale)

@@ -7,6 +7,7 @@
 
 #include "base/ui_thread.h"
 #include "gdi/region.h"
+#include "gdi/surface_dc.h"
 #include "win_gdi.h"
 
 #include <cairo.h>
@@ -99,6 +100,7 @@ struct DeviceContext {
     HDC handle = nullptr;
     bool memory = false;
     HWND window = nullptr;
+    WindowDcRecord record; // window DCs only (createSurfaceDC)
     cairo_surface_t* target = nullptr; // the backing image or the selected bitmap's surface
     cairo_t* cairo = nullptr;          // owned, made for `target`
     int scale = 1;
