@@ -13,8 +13,11 @@ require_tools wine wineboot wineserver Xvfb xdotool import convert compare
 mkdir -p "$artifacts"
 start_xvfb
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineboot -i >"$work/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$work/wineboot.log")"
+# wineboot's status is no verdict: a 64-bit-only Wine reports the 32-bit helpers it cannot
+# start, and under load a step of the set-up may time out; the prefix's registry tells.
+wineboot -i >"$work/wineboot.log" 2>&1
 wineserver -w
+[ -s "$WINEPREFIX/system.reg" ] || fail "wineboot made no prefix: $(tail -n 5 "$work/wineboot.log")"
 
 mkdir -p "$work/data"
 database=$work/data/sample.db
