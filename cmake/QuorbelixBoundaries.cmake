@@ -13,7 +13,9 @@
 #   including only those below it; they see the platform through platform/include
 #   alone, and the toolkit knows nothing of tables (data) or the program (res);
 # - every layer's headers are included by folder (res/resource_ids.h), res's too.
-# - the core's test interface (core/test_host.h) is for the core and the headless host alone.
+# - the core's test interface (core/test_host.h) is for the core and the headless host alone;
+# - the toolkit's tests include nothing of the program or its resources, the control
+#   tests nothing of the data library.
 set(violations "")
 
 function(check_includes folder pattern rule)
@@ -79,6 +81,8 @@ foreach(folder data toolkit views frame app res tests fuzz bench tools)
     check_includes(${folder} "[\"<](resource_ids|program_resources)\\.h" "res headers are included by folder: res/...")
 endforeach()
 check_includes(views "[\"<](frame|app)/" "views include nothing above them")
+check_includes(tests/toolkit "[\"<](data|views|frame|app|res)/" "the toolkit tests run on resources of their own")
+check_includes(tests/platform/controls "[\"<]data/" "the control tests know nothing of tables")
 check_includes(frame "[\"<]app/" "frame includes nothing above it")
 
 if(violations)
