@@ -12,10 +12,7 @@ probe=$1
 runs=$2
 viewers=("${@:3}")
 
-if [ -z "${QUORBELIX_PRIVATE_BUS:-}" ]; then
-    command -v dbus-run-session >/dev/null 2>&1 || { echo "skipped: dbus-run-session is not installed"; exit 77; }
-    QUORBELIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v '^dbus-daemon\|SpiRegistry' >&2)
-fi
+source "$(dirname "$0")/private-bus.sh" "$0" "$@"
 
 source "$(dirname "$0")/xvfb-session.sh"
 source "$(dirname "$0")/figures.sh"

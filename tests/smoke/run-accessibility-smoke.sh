@@ -10,10 +10,7 @@ set -euo pipefail
 viewer=$1
 make_sample=$2
 
-if [ -z "${QUORBELIX_PRIVATE_BUS:-}" ]; then
-    command -v dbus-run-session >/dev/null 2>&1 || { echo "skipped: dbus-run-session is not installed"; exit 77; }
-    QUORBELIX_PRIVATE_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/private-bus.sh" "$0" "$@"
 
 source "$(dirname "$0")/xvfb-session.sh"
 require_tools Xvfb xdotool
