@@ -2,15 +2,17 @@
 // the desktop sees it: covers part of the window with a window of its own and takes it
 // away again, and times how long the part takes to show its picture again; sends the
 // window manager's _NET_WM_PING and times the answer; and, when asked, presses Esc
-// (XTest, as a keyboard does) and times how long the part takes to change.
+// (XTest, as a keyboard does) and times how long the part takes to change. Says which
+// cursor shows (XFixes) after the covers.
 // Prints one line per figure ("expose_ms 12.3", "ping_ms 0.4", "escape_ms 80.1") and
-// exits 1 when something does not come within the wait (10 s).
+// "cursor <name>", and exits 1 when something does not come within the wait (10 s).
 // Usage: quorbelix_smoke_busy_probe <window id> <x> <y> <width> <height> <covers> <hold ms> [escape]
 // (the part in screen pixels; the pointer should rest over the window for the Esc).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -126,6 +128,20 @@ bool timePing(Display* display, Window window)
     return true;
 }
 
+// The cursor the pointer shows now, as a digest of its picture (cursors from X's cursor
+// font have no names).
+void printCursor(Display* display)
+{
+    XFixesCursorImage* cursor = XFixesGetCursorImage(display);
+    unsigned long digest = 14695981039346656037ul;
+    if (cursor != nullptr) {
+        for (int i = 0; i < cursor->width * cursor->height; ++i)
+            digest = (digest ^ cursor->pixels[i]) * 1099511628211ul;
+        XFree(cursor);
+    }
+    std::printf("cursor %lx\n", digest);
+}
+
 bool timeEscape(Display* display, const Area& area, const std::string& before)
 {
     const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
@@ -164,6 +180,8 @@ int main(int argc, char** argv)
     bool fine = !before.empty();
     for (int i = 0; fine && i < covers; ++i)
         fine = timeExpose(display, area, before, hold) && timePing(display, window);
+    if (fine)
+        printCursor(display);
     if (fine && argc == 9)
         fine = timeEscape(display, area, before);
     std::fflush(stdout);

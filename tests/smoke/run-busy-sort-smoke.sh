@@ -3,7 +3,8 @@
 # scrolled to its end and sorted by name there, which makes SQLite sort every row
 # before the page can show its rows. While it sorts, another window is moved over the
 # page and away again and the page's picture comes back; the window manager's ping is
-# answered; then Esc ends the sort: every cell of the page shows "error", and Home
+# answered and the pointer shows another cursor than before (the wait cursor); then Esc
+# ends the sort: every cell of the page shows "error", and Home
 # loads rows again. Prints the figures it measured (time for the picture to come back,
 # for the ping's answer, both also with the program idle before the sort, and from Esc
 # to the page's change) and asserts none of them: the figures of a 1e7-row table over
@@ -62,7 +63,7 @@ for run in $(seq "$runs"); do
     xdotool mousemove 400 300
     "$probe" "$window" "$cover_left" "$cover_top" "$cover_width" "$cover_height" 3 100 >"$work/idle" ||
         { cat "$work/idle"; fail "the idle page did not come back (run $run)"; }
-    awk '{ printf "idle_%s %s ", $1, $2 } END { print "" }' "$work/idle" >>"$work/figures"
+    awk '$1 != "cursor" { printf "idle_%s %s ", $1, $2 } END { print "" }' "$work/idle" >>"$work/figures"
     # The sort: the pointer then rests over the page, where the keyboard focus follows it.
     xdotool mousemove "$name_x" "$name_y" click 1 mousemove 400 300
     # Busy time begins 100 ms into the sort; the covers and pings take some 0.5 s, and
@@ -71,8 +72,9 @@ for run in $(seq "$runs"); do
     "$probe" "$window" "$cover_left" "$cover_top" "$cover_width" "$cover_height" 3 100 escape >"$work/probe" ||
         { cat "$work/probe"; fail "the page was not kept alive through the sort (run $run)"; }
     cat "$work/probe"
-    echo "run $run $(tr '\n' ' ' <"$work/probe")" >>"$work/log"
-    awk '{ printf "%s %s ", $1, $2 } END { print "" }' "$work/probe" >>"$work/figures"
+    awk '$1 != "cursor" { printf "%s %s ", $1, $2 } END { print "" }' "$work/probe" >>"$work/figures"
+    [ "$(grep '^cursor' "$work/probe")" != "$(grep '^cursor' "$work/idle")" ] ||
+        fail "the pointer over the page showed the same cursor during the sort as before it (run $run)"
     wait_until "every cell to say error after Esc" cells_alike
     cp "$work/now.png" "$artifacts/viewer-busy-escaped.png"
     xdotool key Home
