@@ -10,7 +10,10 @@
 #   the Open minus before it, both a second after things settled (for the viewer this
 #   also holds the open database and its tree);
 # - for the viewers, end_rss_kib: the resident memory with the sample's big table of
-#   `rows` rows open and scrolled to its end by End.
+#   `rows` rows open and scrolled to its end by End; and end_rss_without_db_kib, the
+#   same less the database file's pages mapped into the program (SQLite reading through
+#   a memory map: page cache the system can take back, which a COUNT or a deep OFFSET
+#   touches whole).
 # After the runs, min/median/max of each per program. Fails only when a step does not
 # happen. Exits 77 (skipped) when a tool it needs is not installed.
 # Usage: measure-open-dialog.sh <return probe> <bare chooser> <sample database tool> <runs> <rows>
@@ -47,6 +50,11 @@ echo "making a sample database with $rows rows in numbers"
 start_xvfb
 
 status_kib() { awk -v field="$1:" '$1 == field { print $2 }' "/proc/$program/status"; }
+# mapped_kib <file>: the program's resident pages of that file's mappings, in KiB.
+mapped_kib() {
+    awk -v file="$1" '/^[0-9a-f]+-[0-9a-f]+ / { mapped = $6 == file } mapped && $1 == "Rss:" { kib += $2 }
+        END { print kib + 0 }' "/proc/$program/smaps"
+}
 # Where the tree lists the tables, below its root item (the bare program darkens it all).
 tables_region=(102 178 196 52 20)
 
@@ -107,7 +115,9 @@ measure() {
         xdotool key End
         wait_until "the thumb at the bottom after End" thumb_at_bottom
         sleep 1
-        line="$line end_rss_kib $(status_kib VmRSS)"
+        local end_rss
+        end_rss=$(status_kib VmRSS)
+        line="$line end_rss_kib $end_rss end_rss_without_db_kib $((end_rss - $(mapped_kib "$sample")))"
     fi
     echo "run $run, $label: $line"
     echo "$line" >>"$work/figures-$label"
@@ -132,4 +142,5 @@ for label in "${labels[@]}"; do
     summary return_ms "  Return to the tables shown" 1 ms
     summary chooser_kib "  resident memory one Open leaves (chooser closed)" 1024 MiB
     [ "$label" = bare ] || summary end_rss_kib "  resident memory, $rows rows scrolled to the end" 1024 MiB
+    [ "$label" = bare ] || summary end_rss_without_db_kib "  the same, less the database file's mapped pages" 1024 MiB
 done
