@@ -25,12 +25,11 @@ constexpr char catalogueText[] = "SELECT name FROM sqlite_master \t\t\t\tWHERE t
 // stays short. A lock held longer fails as before: no tables, 0 rows, "error".
 constexpr int busyTimeoutMilliseconds = 250;
 
-// How much of the file SQLite reads through a memory map instead of read() calls that
-// copy each page into its page cache: a COUNT or a deep OFFSET walks every page, and
-// mapped it runs about three times faster (a warm COUNT of 1e7 rows 6 ms instead of
-// 160). The mapped pages are the operating system's file cache, outside the heap
-// budget. SQLite caps this at its own build's limit and never writes through the map.
-constexpr const char* mapSetting = sizeof(void*) >= 8 ? "PRAGMA mmap_size=2147418112" : "PRAGMA mmap_size=268435456";
+// No memory map (SQLite's default, mmap_size 0): a COUNT or a deep OFFSET would run
+// faster through one, but an I/O error on a mapped file is a signal that ends the
+// program, and any other program that shortens the file while it is mapped causes one;
+// and the mapped pages of a table walked to its end count as the program's own memory.
+// Read through read(), such a file gives "error" like any failed read.
 
 // The -wal file SQLite uses beside the database; empty when the database has no file.
 std::string walPath(sqlite3* database)
@@ -44,7 +43,6 @@ void applyReaderSettings(sqlite3* database)
     sqlite3_busy_timeout(database, busyTimeoutMilliseconds);
     sqlite3_db_config(database, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(database, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_exec(database, mapSetting, nullptr, nullptr, nullptr);
     // A sort's temporary rows in memory: the row cache moves a sort too big for the heap
     // budget to a temporary file for that statement alone.
     sqlite3_exec(database, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
