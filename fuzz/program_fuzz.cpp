@@ -149,7 +149,6 @@ void installClockVfs()
 // ---- the database and its folder, made once per process ----
 
 const char databaseSql[] = R"sql(
-PRAGMA journal_mode=DELETE;
 CREATE TABLE numbers(id INTEGER PRIMARY KEY, amount REAL, label TEXT, data BLOB, note);
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 600)
 INSERT INTO numbers SELECT i, CASE WHEN i % 7 = 0 THEN NULL ELSE i * 1.5 - 300 END,
@@ -180,9 +179,17 @@ struct FolderState {
     bool operator==(const FolderState&) const = default;
 };
 
-// The database alone in its folder; the other paths the Open dialog answers with lie in
-// a folder beside it, since opening a path that names no file creates it, empty (the
-// database library's own behaviour, which the program keeps).
+// Two databases, each alone in its folder: the rollback-journal one the run opens first
+// and one in WAL mode, whose reader SQLite gives a -wal and -shm of its own that must be
+// gone again once the program has closed it. The other paths the Open dialog answers
+// with lie in a folder beside them, since opening a path that names no file creates it,
+// empty (the database library's own behaviour, which the program keeps).
+struct WatchedDatabase {
+    std::string folder;
+    std::string path;
+    FolderState before;
+};
+
 struct Scratch {
     Scratch();
     ~Scratch();
@@ -190,12 +197,11 @@ struct Scratch {
     Scratch& operator=(const Scratch&) = delete;
 
     std::string root;
-    std::string folder;
-    std::string database;
+    WatchedDatabase journal;
+    WatchedDatabase wal;
     std::string elsewhere;
     std::string otherFile; // not a database
     std::string missing;   // no file until a run opens it
-    FolderState before;
 };
 
 std::string readWhole(const std::string& path)
@@ -204,13 +210,13 @@ std::string readWhole(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-FolderState stateOf(const Scratch& scratch)
+FolderState stateOf(const WatchedDatabase& database)
 {
     FolderState state;
-    state.bytes = readWhole(scratch.database);
+    state.bytes = readWhole(database.path);
     std::error_code error;
-    state.modified = fs::last_write_time(scratch.database, error);
-    for (const auto& entry : fs::directory_iterator(scratch.folder, error))
+    state.modified = fs::last_write_time(database.path, error);
+    for (const auto& entry : fs::directory_iterator(database.folder, error))
         state.entries.push_back(entry.path().filename().string());
     std::sort(state.entries.begin(), state.entries.end());
     return state;
@@ -228,20 +234,24 @@ Scratch::Scratch()
     if (mkdtemp(pattern.data()) == nullptr)
         fail("cannot make a scratch folder");
     root = pattern;
-    folder = root + "/database";
     elsewhere = root + "/elsewhere";
-    fs::create_directory(folder);
     fs::create_directory(elsewhere);
-    database = folder + "/viewer.db";
     otherFile = elsewhere + "/notes.txt";
     missing = elsewhere + "/missing.db";
     std::ofstream(otherFile) << "not a database\n";
-    sqlite3* made = nullptr;
-    if (sqlite3_open(database.c_str(), &made) != SQLITE_OK ||
-        sqlite3_exec(made, databaseSql, nullptr, nullptr, nullptr) != SQLITE_OK)
-        fail(sqlite3_errmsg(made));
-    sqlite3_close(made);
-    before = stateOf(*this);
+    const auto make = [&](WatchedDatabase& database, const char* name, const std::string& sql) {
+        database.folder = root + "/" + name;
+        fs::create_directory(database.folder);
+        database.path = database.folder + "/viewer.db";
+        sqlite3* made = nullptr;
+        if (sqlite3_open(database.path.c_str(), &made) != SQLITE_OK ||
+            sqlite3_exec(made, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(sqlite3_errmsg(made));
+        sqlite3_close(made); // checkpoints and removes the -wal
+        database.before = stateOf(database);
+    };
+    make(journal, "journal", std::string("PRAGMA journal_mode=DELETE;") + databaseSql);
+    make(wal, "wal", std::string("PRAGMA journal_mode=WAL;") + databaseSql);
 }
 
 Scratch::~Scratch()
@@ -600,9 +610,10 @@ void ProgramFuzz::answerOpen()
 {
     const Scratch& files = scratch();
     switch (input.byte() % 6) {
-    case 0: case 1: host.answerOpenDialog(wide(files.database)); break;
+    case 0: host.answerOpenDialog(wide(files.journal.path)); break;
+    case 1: host.answerOpenDialog(wide(files.wal.path)); break;
     case 2: host.answerOpenDialog(wide(files.otherFile)); break;
-    case 3: host.answerOpenDialog(wide(files.folder)); break;
+    case 3: host.answerOpenDialog(wide(files.journal.folder)); break;
     case 4: host.answerOpenDialog(wide(files.missing)); break;
     default: host.answerOpenDialog(std::nullopt); break;
     }
@@ -615,7 +626,7 @@ void ProgramFuzz::act()
         return; // the program is ending: its loop gets WM_QUIT
     if (actions == 0) { // every run starts with the database open
         ++actions;
-        host.answerOpenDialog(wide(scratch().database));
+        host.answerOpenDialog(wide(scratch().journal.path));
         host.pressKey('O', platform::modifierControl);
         return next();
     }
@@ -628,9 +639,9 @@ void ProgramFuzz::act()
     case 9: windowManager(*shown); break;
     case 10: host.advanceClock(input.below(3000)); break;
     case 11: answerOpen(); break;
-    case 12: lock.held() ? lock.release() : lock.take(scratch().database); break;
+    case 12: lock.held() ? lock.release() : lock.take(scratch().journal.path); break;
     case 13: slowReads = !slowReads; break;
-    case 14: host.answerOpenDialog(wide(scratch().database)); host.pressKey('O', platform::modifierControl); break;
+    case 14: host.answerOpenDialog(wide(scratch().journal.path)); host.pressKey('O', platform::modifierControl); break;
     default:
         if (input.byte() % 16 == 0) // now and then the close box, which ends the run early
             platform::HostEvents::closeRequested(shown->window);
@@ -680,15 +691,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::error_code ignored;
     fs::remove(files.missing, ignored);
-    const FolderState after = stateOf(files);
-    if (after.bytes != files.before.bytes)
-        fail("the database file changed");
-    if (after.modified != files.before.modified)
-        fail("the database file was written (its modification time changed)");
-    if (after.entries != files.before.entries) {
-        for (const std::string& entry : after.entries)
-            std::fprintf(stderr, "fuzz_program: in the folder after the run: %s\n", entry.c_str());
-        fail("the database's folder changed");
+    for (const WatchedDatabase* database : {&files.journal, &files.wal}) {
+        const FolderState after = stateOf(*database);
+        if (after.bytes != database->before.bytes)
+            fail("a database file changed");
+        if (after.modified != database->before.modified)
+            fail("a database file was written (its modification time changed)");
+        if (after.entries != database->before.entries) {
+            for (const std::string& entry : after.entries)
+                std::fprintf(stderr, "fuzz_program: in %s after the run: %s\n", database->folder.c_str(), entry.c_str());
+            fail("a database's folder changed");
+        }
     }
     return 0;
 }
