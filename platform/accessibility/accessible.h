@@ -106,6 +106,16 @@ Node tableCell(HWND table, int row, int column);
 // The row and column of a cell node of a table; false for other nodes.
 bool cellPosition(const Node& cell, int& row, int& column);
 
+// The selection among a window's children, for the windows whose children are
+// selectable: the tree (its items at any depth), the tab control (its tabs) and the table
+// (every cell of its selected rows, row by row). `selectionAt` gives a null window past
+// the end. `select` selects a child as a click on it would (input queued, after scrolling
+// it into view); it cannot clear a selection, and false says it cannot be done now.
+bool hasSelection(HWND window);
+int selectionCount(HWND window);
+Node selectionAt(HWND window, int index);
+bool select(const Node& node);
+
 // The node that has the keyboard focus inside `window` (an item, or the window itself).
 Node focusedNodeOf(HWND window);
 // The item shown as selected in a tree, tab control or list (the window itself if none).

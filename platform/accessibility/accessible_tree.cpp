@@ -313,6 +313,29 @@ bool cellPosition(const Node& cell, int& row, int& column)
     return IsWindow(cell.window) && !cell.isWindow() && describerOf(cell.window).cellOf(cell.window, cell.item, row, column);
 }
 
+bool hasSelection(HWND window) { return IsWindow(window) && describerOf(window).selects(); }
+
+int selectionCount(HWND window)
+{
+    if (!IsWindow(window) || !safeToAsk(window))
+        return 0;
+    return describerOf(window).selectionCount(window);
+}
+
+Node selectionAt(HWND window, int index)
+{
+    if (!IsWindow(window) || !safeToAsk(window) || index < 0)
+        return {};
+    return describerOf(window).selectionAt(window, index);
+}
+
+bool select(const Node& node)
+{
+    if (!IsWindow(node.window) || node.isWindow() || !safeToAsk(node.window))
+        return false;
+    return describerOf(node.window).select(node.window, node.item);
+}
+
 Node focusedNodeOf(HWND window)
 {
     if (!IsWindow(window) || !safeToAsk(window))

@@ -30,6 +30,11 @@ public:
     virtual bool shape(HWND, TableShape&) const { return false; }
     virtual std::uint64_t cell(HWND, int, int) const { return 0; }
     virtual bool cellOf(HWND, std::uint64_t, int&, int&) const { return false; }
+    // Its children's selection (accessible.h); by default none is selectable.
+    virtual bool selects() const { return false; }
+    virtual int selectionCount(HWND) const { return 0; }
+    virtual Node selectionAt(HWND, int) const { return {}; }
+    virtual bool select(HWND, std::uint64_t) const { return false; }
 };
 
 // The describers of the classes that have their own (in the files named after them).

@@ -25,6 +25,24 @@ void observe(void* context, HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+// A row's state change: a selection event when rows were selected or deselected, a
+// focus event when only the focus moved among the rows of the focused list.
+bool rowChangeEvent(const NMLISTVIEW& change, Event& out)
+{
+    if (!(change.uChanged & LVIF_STATE))
+        return false;
+    UINT changed = change.uOldState ^ change.uNewState;
+    if (changed & LVIS_SELECTED) {
+        out.kind = EventKind::selection;
+        return true;
+    }
+    if ((changed & LVIS_FOCUSED) && GetFocus() == change.hdr.hwndFrom) {
+        out.kind = EventKind::focus;
+        return true;
+    }
+    return false;
+}
+
 bool notificationEvent(const NMHDR* header, Event& out)
 {
     if (header == nullptr)
@@ -32,8 +50,13 @@ bool notificationEvent(const NMHDR* header, Event& out)
     out.window = header->hwndFrom;
     switch (header->code) {
     case TVN_SELCHANGEDW:
-    case TCN_SELCHANGE:
-    case LVN_ITEMCHANGED: out.kind = EventKind::selection; return true;
+    case TCN_SELCHANGE: out.kind = EventKind::selection; return true;
+    case LVN_ITEMCHANGED: return rowChangeEvent(*reinterpret_cast<const NMLISTVIEW*>(header), out);
+    case LVN_ODSTATECHANGED: {
+        const auto* range = reinterpret_cast<const NMLVODSTATECHANGE*>(header);
+        out.kind = EventKind::selection;
+        return ((range->uOldState ^ range->uNewState) & LVIS_SELECTED) != 0;
+    }
     case TVN_ITEMEXPANDEDW: out.kind = EventKind::stateChanged; return true;
     case LVN_COLUMNCLICK: out.kind = EventKind::dataChanged; return true;
     default: return false;

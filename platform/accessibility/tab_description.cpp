@@ -69,6 +69,11 @@ public:
         return action == Action::click && describeItem(tabs, item, tab) && clickAt(tabs, tab.bounds);
     }
 
+    bool selects() const override { return true; }
+    int selectionCount(HWND tabs) const override { return selected(tabs).isWindow() ? 0 : 1; }
+    Node selectionAt(HWND tabs, int index) const override { return index == 0 ? selected(tabs) : Node{}; }
+    bool select(HWND tabs, std::uint64_t item) const override { return perform(tabs, item, Action::click); }
+
     Node focused(HWND tabs) const override { return selected(tabs); }
     Node selected(HWND tabs) const override
     {

@@ -154,6 +154,38 @@ public:
     }
     Node selected(HWND list) const override { return focused(list); }
 
+    // The cells of the selected rows; the header's are never selected.
+    bool selects() const override { return true; }
+    int selectionCount(HWND list) const override
+    {
+        TableShape table;
+        shape(list, table);
+        long long count = static_cast<long long>(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0)) * table.columns;
+        return count > INT_MAX ? INT_MAX : static_cast<int>(count);
+    }
+    Node selectionAt(HWND list, int index) const override
+    {
+        TableShape table;
+        shape(list, table);
+        if (table.columns == 0 || index < 0 || index >= selectionCount(list))
+            return {};
+        LRESULT row = -1;
+        for (int at = 0; at <= index / table.columns; ++at) {
+            row = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED);
+            if (row < 0)
+                return {};
+        }
+        return Node{list, cellItem(static_cast<int>(row), index % table.columns)};
+    }
+    bool select(HWND list, std::uint64_t item) const override
+    {
+        int row = 0, column = 0;
+        if (!cellOf(list, item, row, column) || row < 0)
+            return false;
+        SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+        return perform(list, item, Action::click);
+    }
+
     bool shape(HWND list, TableShape& out) const override
     {
         out.rows = rowCount(list);

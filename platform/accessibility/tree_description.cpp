@@ -131,6 +131,19 @@ public:
         return false;
     }
 
+    // One item at most is selected: the caret item, at whatever depth.
+    bool selects() const override { return true; }
+    int selectionCount(HWND tree) const override { return selected(tree).isWindow() ? 0 : 1; }
+    Node selectionAt(HWND tree, int index) const override { return index == 0 ? selected(tree) : Node{}; }
+    bool select(HWND tree, std::uint64_t node) const override
+    {
+        Description item;
+        if (!describeItem(tree, node, item))
+            return false;
+        SendMessageW(tree, TVM_ENSUREVISIBLE, 0, static_cast<LPARAM>(node));
+        return clickAt(tree, shownRect(tree, toItem(node)));
+    }
+
     Node focused(HWND tree) const override { return selected(tree); }
     Node selected(HWND tree) const override
     {

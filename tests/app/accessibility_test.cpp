@@ -297,6 +297,67 @@ TEST_F(ProgramTest, EventsFollowTheFocusFromTheTreeToTheListWhileSomeoneListens)
     EXPECT_TRUE(childrenChanged) << "the new page's rows were counted";
 }
 
+// The selection as the Selection interface reads and makes it: the tree's one item and
+// the tab control's one tab, the selected rows' cells of a table; selecting is the click
+// on the child, and each control's change is heard as a selection event.
+TEST_F(ProgramTest, SelectionIsReadAndMadeAsAClickOnTheChildMakesIt)
+{
+    using namespace platform::accessibility;
+    Heard heard;
+    std::u16string path = widen(scratch.database("shop.db", shopSql));
+    openThroughDialog(path);
+    step([&](MainFrame& frame, Host&) { ASSERT_TRUE(perform(nodeOf(frame.window, Role::treeItem, u"A"), Action::activate)); });
+    step([&](MainFrame& frame, Host&) { ASSERT_TRUE(perform(nodeOf(frame.window, Role::treeItem, u"b"), Action::activate)); });
+    auto selected = [](HWND window) {
+        std::vector<std::u16string> names;
+        for (int index = 0; index < selectionCount(window); ++index) {
+            Description child;
+            EXPECT_TRUE(describe(selectionAt(window, index), child)) << index;
+            EXPECT_TRUE(child.states & stateSelected) << text(child.name);
+            names.push_back(child.name);
+        }
+        EXPECT_EQ(selectionAt(window, selectionCount(window)).window, nullptr) << "past the end";
+        return names;
+    };
+    using Names = std::vector<std::u16string>;
+    step([&](MainFrame& frame, Host&) {
+        ASSERT_EQ(frame.tabWindow.pages.size(), 2u);
+        HWND tabs = nodeOf(frame.window, Role::pageTabList, u"").window;
+        HWND page = frame.tabWindow.pages[1]->window;
+        EXPECT_TRUE(hasSelection(frame.databaseTree.window) && hasSelection(tabs) && hasSelection(page));
+        EXPECT_FALSE(hasSelection(frame.statusBarWindow));
+        EXPECT_EQ(selected(frame.databaseTree.window), Names{u"b"});
+        EXPECT_EQ(selected(tabs), Names{u"b"});
+        listen(&Heard::sink, &heard);
+        EXPECT_FALSE(select(tableCell(page, -1, 0))) << "a column header is not selectable";
+        EXPECT_FALSE(select(Node{page, 0})) << "the window itself";
+        ASSERT_TRUE(select(tableCell(page, 2, 1)));
+    });
+    step([&](MainFrame& frame, Host&) {
+        HWND page = frame.tabWindow.pages[1]->window;
+        EXPECT_EQ(selected(page), (Names{u"fig", u"2"})) << "the clicked row's cells";
+        EXPECT_EQ(selectionAt(page, 0), tableCell(page, 2, 0));
+        ASSERT_TRUE(select(nodeOf(frame.window, Role::pageTab, u"A")));
+        ASSERT_TRUE(select(nodeOf(frame.window, Role::treeItem, u"A")));
+    });
+    step([&](MainFrame& frame, Host&) {
+        listen(nullptr, nullptr);
+        HWND tabs = nodeOf(frame.window, Role::pageTabList, u"").window;
+        EXPECT_EQ(selected(tabs), Names{u"A"});
+        EXPECT_TRUE(IsWindowVisible(frame.tabWindow.pages[0]->window)) << "the selected tab's page shows";
+        EXPECT_FALSE(IsWindowVisible(frame.tabWindow.pages[1]->window));
+        EXPECT_EQ(selected(frame.databaseTree.window), Names{u"A"});
+        const std::pair<HWND, const char*> controls[] = {
+            {frame.databaseTree.window, "tree"}, {tabs, "tabs"}, {frame.tabWindow.pages[1]->window, "list"}};
+        for (const auto& [window, name] : controls)
+            EXPECT_TRUE(std::ranges::any_of(heard.events, [&](const Event& event) {
+                return event.kind == EventKind::selection && event.window == window;
+            })) << name;
+    });
+    closeByCloseBox();
+    EXPECT_EQ(runProgram(), 1);
+}
+
 namespace {
 
 // A status bar subclass that asks for its own description from inside its procedure
@@ -367,7 +428,6 @@ TEST(AccessibilityEvents, MessagesHandledBecomeTheEventsAListenerHears)
         {WM_NOTIFY, 0, TVN_ITEMEXPANDEDW, true, EventKind::stateChanged, from},
         {WM_NOTIFY, 0, TVN_SELCHANGEDW, true, EventKind::selection, from},
         {WM_NOTIFY, 0, TCN_SELCHANGE, true, EventKind::selection, from},
-        {WM_NOTIFY, 0, LVN_ITEMCHANGED, true, EventKind::selection, from},
         {WM_NOTIFY, 0, LVN_COLUMNCLICK, true, EventKind::dataChanged, from},
         {WM_NOTIFY, 0, NM_CLICK, false, EventKind::focus, nullptr},
         {WM_PAINT, 0, 0, false, EventKind::focus, nullptr},
@@ -381,6 +441,37 @@ TEST(AccessibilityEvents, MessagesHandledBecomeTheEventsAListenerHears)
         if (row.isEvent) {
             EXPECT_EQ(event.kind, row.kind) << row.message << " " << row.code;
             EXPECT_EQ(event.window, row.about) << row.message << " " << row.code;
+        }
+    }
+    // A list's row changes: selection events when rows gain or lose the selection; a focus
+    // move among the rows of a list without the keyboard focus is no event.
+    struct RowChange {
+        UINT code;
+        UINT changed; // LVN_ITEMCHANGED's uChanged
+        UINT oldState, newState;
+        bool isEvent;
+    };
+    const RowChange changes[] = {
+        {LVN_ITEMCHANGED, LVIF_STATE, 0, LVIS_SELECTED | LVIS_FOCUSED, true},
+        {LVN_ITEMCHANGED, LVIF_STATE, LVIS_SELECTED, 0, true},
+        {LVN_ITEMCHANGED, LVIF_STATE, 0, LVIS_FOCUSED, false},
+        {LVN_ITEMCHANGED, LVIF_TEXT, 0, LVIS_SELECTED, false},
+        {LVN_ODSTATECHANGED, 0, 0, LVIS_SELECTED, true},
+        {LVN_ODSTATECHANGED, 0, LVIS_FOCUSED, 0, false},
+    };
+    for (const RowChange& change : changes) {
+        NMLISTVIEW item{};
+        NMLVODSTATECHANGE range{};
+        item.hdr = range.hdr = NMHDR{from, 7, change.code};
+        item.uChanged = change.changed;
+        item.uOldState = range.uOldState = change.oldState;
+        item.uNewState = range.uNewState = change.newState;
+        LPARAM lParam = change.code == LVN_ITEMCHANGED ? reinterpret_cast<LPARAM>(&item) : reinterpret_cast<LPARAM>(&range);
+        Event event;
+        EXPECT_EQ(eventOf(window, WM_NOTIFY, 0, lParam, event), change.isEvent) << change.code << " " << change.newState;
+        if (change.isEvent) {
+            EXPECT_EQ(event.kind, EventKind::selection);
+            EXPECT_EQ(event.window, from);
         }
     }
     Event closed;

@@ -1,7 +1,7 @@
 // The ATK objects of the platform's accessible nodes (accessible_bridge.h).
 //
 // Sections: node data and the describe cache; the objects' ATK answers (AtkObject,
-// AtkComponent, AtkAction, AtkTable); the area's accessible; the bridge (objects by
+// AtkComponent, AtkAction, AtkSelection, AtkTable); the area's accessible; the bridge (objects by
 // node, events, actions); the area widget.
 //
 // Call flow:
@@ -10,6 +10,7 @@
 //   first refChild of an area -> Bridge::startListening -> accessibility::listen
 //   procedure observer -> Bridge::queue -> idle -> Bridge::flush -> ATK signals
 //   doAction -> idle -> accessibility::perform -> input queued to the core
+//   addSelection -> idle -> accessibility::select -> input queued to the core
 #include "host/gtk/accessible_bridge.h"
 
 #include "accessibility/accessible.h"
@@ -135,11 +136,17 @@ struct QuorbelixAccessible {
 struct QuorbelixAccessibleClass {
     AtkObjectClass parentClass;
 };
-struct QuorbelixTableAccessible {
+struct QuorbelixSelectionAccessible {
     QuorbelixAccessible parent;
 };
-struct QuorbelixTableAccessibleClass {
+struct QuorbelixSelectionAccessibleClass {
     QuorbelixAccessibleClass parentClass;
+};
+struct QuorbelixTableAccessible {
+    QuorbelixSelectionAccessible parent;
+};
+struct QuorbelixTableAccessibleClass {
+    QuorbelixSelectionAccessibleClass parentClass;
 };
 struct QuorbelixAreaAccessible {
     GtkWidgetAccessible parent;
@@ -159,6 +166,7 @@ namespace {
 
 void componentInit(AtkComponentIface* iface);
 void actionInit(AtkActionIface* iface);
+void selectionInit(AtkSelectionIface* iface);
 void tableInit(AtkTableIface* iface);
 
 } // namespace
@@ -166,7 +174,9 @@ void tableInit(AtkTableIface* iface);
 G_DEFINE_TYPE_WITH_CODE(QuorbelixAccessible, quorbelix_accessible, ATK_TYPE_OBJECT,
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, componentInit)
                             G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, actionInit))
-G_DEFINE_TYPE_WITH_CODE(QuorbelixTableAccessible, quorbelix_table_accessible, quorbelix_accessible_get_type(),
+G_DEFINE_TYPE_WITH_CODE(QuorbelixSelectionAccessible, quorbelix_selection_accessible, quorbelix_accessible_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_SELECTION, selectionInit))
+G_DEFINE_TYPE_WITH_CODE(QuorbelixTableAccessible, quorbelix_table_accessible, quorbelix_selection_accessible_get_type(),
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_TABLE, tableInit))
 G_DEFINE_TYPE(QuorbelixAreaAccessible, quorbelix_area_accessible, GTK_TYPE_WIDGET_ACCESSIBLE)
 G_DEFINE_TYPE(QuorbelixArea, quorbelix_area, GTK_TYPE_DRAWING_AREA)
@@ -208,9 +218,10 @@ public:
             return nullptr;
         a11y::TableShape shape;
         bool table = node.isWindow() && a11y::tableShape(node.window, shape);
-        auto* object = ATK_OBJECT(g_object_new(table ? quorbelix_table_accessible_get_type()
-                                                     : quorbelix_accessible_get_type(),
-                                               nullptr));
+        GType type = table                                                    ? quorbelix_table_accessible_get_type()
+                     : node.isWindow() && a11y::hasSelection(node.window) ? quorbelix_selection_accessible_get_type()
+                                                                          : quorbelix_accessible_get_type();
+        auto* object = ATK_OBJECT(g_object_new(type, nullptr));
         reinterpret_cast<QuorbelixAccessible*>(object)->data->node = node;
         atk_object_set_parent(object, parent);
         objects.emplace(key, object);
@@ -240,11 +251,20 @@ public:
 
     void actLater(const a11y::Node& node, a11y::Action action)
     {
-        auto* pending = new std::pair<a11y::Node, a11y::Action>(node, action);
-        g_idle_add(guarded<"accessible action", &Bridge::performPending>, pending);
+        g_idle_add(guarded<"accessible action", &Bridge::performPending>, new PendingAct{node, action, false});
+    }
+    void selectLater(const a11y::Node& node)
+    {
+        g_idle_add(guarded<"accessible selection", &Bridge::performPending>, new PendingAct{node, {}, true});
     }
 
 private:
+    struct PendingAct {
+        a11y::Node node;
+        a11y::Action action;
+        bool select; // selects the node instead of performing `action`
+    };
+
     static void heard(void* context, const a11y::Event& event) { static_cast<Bridge*>(context)->queue(event); }
 
     void queue(const a11y::Event& event)
@@ -269,8 +289,8 @@ private:
 
     static gboolean performPending(gpointer context)
     {
-        auto* pending = static_cast<std::pair<a11y::Node, a11y::Action>*>(context);
-        bool done = a11y::perform(pending->first, pending->second);
+        auto* pending = static_cast<PendingAct*>(context);
+        bool done = pending->select ? a11y::select(pending->node) : a11y::perform(pending->node, pending->action);
         delete pending;
         Bridge& bridge = instance();
         if (done && bridge.deliveredCall != nullptr)
@@ -520,6 +540,49 @@ const gchar* actionKeybinding(AtkAction* action, gint index)
     return data.keybinding.c_str();
 }
 
+// --- AtkSelection, for the windows whose children are selectable ---
+
+a11y::Node selectionWindow(AtkSelection* selection) { return dataOf(selection)->node; }
+
+gboolean selectionAdd(AtkSelection* selection, gint index)
+{
+    a11y::Node child = a11y::childAt(selectionWindow(selection), index);
+    a11y::Description item;
+    if (!a11y::describe(child, item) || !(item.states & a11y::stateSelectable))
+        return FALSE;
+    Bridge::instance().selectLater(child);
+    return TRUE;
+}
+
+// A click cannot take a selection away in these controls; the viewer changes nothing else.
+gboolean selectionRefuse(AtkSelection*) { return FALSE; }
+gboolean selectionRemove(AtkSelection*, gint) { return FALSE; }
+
+AtkObject* selectionRef(AtkSelection* selection, gint index)
+{
+    AtkObject* object = Bridge::instance().objectFor(a11y::selectionAt(selectionWindow(selection).window, index));
+    return object != nullptr ? ATK_OBJECT(g_object_ref(object)) : nullptr;
+}
+
+gint selectionCount(AtkSelection* selection) { return a11y::selectionCount(selectionWindow(selection).window); }
+
+gboolean selectionHas(AtkSelection* selection, gint index)
+{
+    a11y::Description item;
+    return a11y::describe(a11y::childAt(selectionWindow(selection), index), item) && (item.states & a11y::stateSelected);
+}
+
+void selectionInit(AtkSelectionIface* iface)
+{
+    iface->add_selection = guarded<"accessible select", selectionAdd>;
+    iface->clear_selection = guarded<"accessible clear selection", selectionRefuse>;
+    iface->ref_selection = guarded<"accessible selected child", selectionRef>;
+    iface->get_selection_count = guarded<"accessible selection count", selectionCount>;
+    iface->is_child_selected = guarded<"accessible child selected", selectionHas>;
+    iface->remove_selection = guarded<"accessible deselect", selectionRemove>;
+    iface->select_all_selection = guarded<"accessible select all", selectionRefuse>;
+}
+
 // --- AtkTable, for the table nodes ---
 
 HWND tableOf(AtkTable* table) { return dataOf(table)->node.window; }
@@ -557,6 +620,13 @@ gint tableRowAtIndex(AtkTable* table, gint index)
     return columns > 0 ? index / columns - 1 : -1;
 }
 
+gboolean tableCellSelected(AtkTable* table, gint row, gint column)
+{
+    a11y::Description cell;
+    return row >= 0 && a11y::describe(a11y::tableCell(tableOf(table), row, column), cell) && (cell.states & a11y::stateSelected);
+}
+gboolean tableRowSelected(AtkTable* table, gint row) { return tableCellSelected(table, row, 0); }
+
 AtkObject* tableColumnHeader(AtkTable* table, gint column) { return cellObject(table, -1, column); }
 
 const gchar* tableColumnDescription(AtkTable* table, gint column)
@@ -585,6 +655,8 @@ void tableInit(AtkTableIface* iface)
     iface->get_row_at_index = guarded<"accessible table row", tableRowAtIndex>;
     iface->get_column_header = guarded<"accessible column header", tableColumnHeader>;
     iface->get_column_description = guarded<"accessible column description", tableColumnDescription>;
+    iface->is_row_selected = guarded<"accessible row selected", tableRowSelected>;
+    iface->is_selected = guarded<"accessible cell selected", tableCellSelected>;
 }
 
 void setNodeAnswers(AtkObjectClass* klass)
@@ -644,6 +716,8 @@ void quorbelix_accessible_class_init(QuorbelixAccessibleClass* klass)
     setNodeAnswers(ATK_OBJECT_CLASS(klass));
     G_OBJECT_CLASS(klass)->finalize = finalizeNode;
 }
+void quorbelix_selection_accessible_init(QuorbelixSelectionAccessible*) {}
+void quorbelix_selection_accessible_class_init(QuorbelixSelectionAccessibleClass*) {}
 void quorbelix_table_accessible_init(QuorbelixTableAccessible*) {}
 void quorbelix_table_accessible_class_init(QuorbelixTableAccessibleClass*) {}
 
