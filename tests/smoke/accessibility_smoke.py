@@ -6,7 +6,9 @@
 # table's column headers and first shown row compared with the sqlite3 shell's
 # output under the program's text rule (one byte a character, ISO 8859-1; NULL as
 # empty; at most 259 characters, up to a zero byte), the focus followed from the
-# tree to the list, View > Toolbar hiding the toolbar (its showing state's event and
+# tree to the list, the tree's and the tab list's selection read through the Selection
+# interface, a second table's tab left for the first by selecting that tab through
+# Selection (its page shows and selection-changed arrives), View > Toolbar hiding the toolbar (its showing state's event and
 # the item's checked state), and File > Exit. Run under a private session bus, with the
 # program started and its pid given.
 # Usage: accessibility_smoke.py <sample database> <program pid>
@@ -268,6 +270,41 @@ wait_for("the focus in the list", lambda: focus_events and focus_events[-1][0] =
 say(f"the focus moved from the tree to the list: {focus_events[-1][1]!r}")
 if states(find(tree, pyatspi.ROLE_TREE_ITEM, table_item_name)).contains(pyatspi.STATE_FOCUSED):
     fail("the tree item keeps the focus")
+
+# The selection through the Selection interface alone: the table's is the clicked row's
+# cells, the tree's the activated item; a second table opened, selecting the first table's tab switches the page back.
+selection_events = []
+pyatspi.Registry.registerEventListener(
+    lambda event: selection_events.append(event.source.getRole()), "object:selection-changed")
+
+
+def selected_names(accessible):
+    selection = accessible.querySelection()
+    return [selection.getSelectedChild(index).name for index in range(selection.nSelectedChildren)]
+
+
+if not grid.isRowSelected(first) or selected_names(list_table) != cells:
+    fail(f"the clicked row {first} reads as selected: {grid.isRowSelected(first)}, "
+         f"the table's selection {selected_names(list_table)}, not {cells}")
+if selected_names(tree) != [table_item_name]:
+    fail(f"the tree's selection reads {selected_names(tree)}, not ['{table_item_name}']")
+act(find(tree, pyatspi.ROLE_TREE_ITEM, "empty"), "activate")
+wait_for("the second table's tab", lambda: find(app, pyatspi.ROLE_PAGE_TAB, "empty"))
+tab_list = find(app, pyatspi.ROLE_PAGE_TAB_LIST)
+wait_for("the tab list's selection on the second tab", lambda: selected_names(tab_list) == ["empty"])
+wait_for("selection-changed from the tree and the tab list", lambda: {pyatspi.ROLE_TREE, pyatspi.ROLE_PAGE_TAB_LIST}
+         <= set(selection_events))
+selection_events.clear()
+first_tab = find(tab_list, pyatspi.ROLE_PAGE_TAB, table_item_name)
+if not tab_list.querySelection().selectChild(first_tab.getIndexInParent()):
+    fail("selecting the first tab through Selection was refused")
+wait_for("selection-changed from the tab list", lambda: pyatspi.ROLE_PAGE_TAB_LIST in selection_events)
+wait_for("the first tab selected", lambda: selected_names(tab_list) == [table_item_name])
+shown = wait_for("the first table's page", shown_table)
+shown_headers = [shown.queryTable().getColumnHeader(column).name for column in range(shown.queryTable().nColumns)]
+if shown_headers != names:
+    fail(f"the page shown after selecting the first tab has the columns {shown_headers}, not {names}")
+say(f"Selection reads the tree's '{table_item_name}'; selecting its tab showed its page again")
 
 # View > Toolbar hides the toolbar: its showing state changes, and the menu item reads
 # unchecked the next time View shows.
