@@ -1,7 +1,8 @@
 // Opening, closing and the catalogue query. Every statement here is a SELECT; the
 // statement is finalised on every path. A connection is set up as a reader of a file
 // it cannot trust and must not change: untrusted-schema and defensive settings, the
-// process's heap budget, a short wait for another program's lock, and no checkpoint
+// process's heap budget, a short wait for another program's lock that the progress
+// watcher can end, and no checkpoint
 // on close of anyone else's WAL frames.
 #include "data/database_connection.h"
 
@@ -10,20 +11,16 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
 
 constexpr char catalogueText[] = "SELECT name FROM sqlite_master \t\t\t\tWHERE type='table' \t\t\t\tORDER BY name";
-
-// How long a statement waits for a lock another program holds. A writer's commit holds
-// its lock for a few milliseconds to a few tens (two or three syncs, longer on slow
-// disks); a quarter of a second waits that out while a stall of the one UI thread
-// stays short. A lock held longer fails as before: no tables, 0 rows, "error".
-constexpr int busyTimeoutMilliseconds = 250;
 
 // No memory map (SQLite's default, mmap_size 0): a COUNT or a deep OFFSET would run
 // faster through one, but an I/O error on a mapped file is a signal that ends the
@@ -40,7 +37,6 @@ std::string walPath(sqlite3* database)
 
 void applyReaderSettings(sqlite3* database)
 {
-    sqlite3_busy_timeout(database, busyTimeoutMilliseconds);
     sqlite3_db_config(database, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(database, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     // A sort's temporary rows in memory: the row cache moves a sort too big for the heap
@@ -67,18 +63,55 @@ int askProgressWatcher(void* watcher)
     return (*static_cast<DatabaseConnection::ProgressWatcher*>(watcher))() ? 1 : 0;
 }
 
-// The watcher, when there is one, is kept by the share's closing: SQLite calls it until
-// sqlite3_close.
-ConnectionHandle share(sqlite3* database, std::shared_ptr<DatabaseConnection::ProgressWatcher> watcher)
+// One connection's waits for a lock: SQLite's busy handler, asked again after each sleep
+// while the lock stays held (priorCalls counts the calls of the same wait).
+struct LockWait {
+    std::shared_ptr<DatabaseConnection::ProgressWatcher> watcher; // may be empty
+    DatabaseConnection::LockWaitClock clock;
+    std::chrono::microseconds started{};
+};
+
+DatabaseConnection::LockWaitClock steadyClock()
+{
+    return {[] {
+                return std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now().time_since_epoch());
+            },
+            [](std::chrono::microseconds span) { std::this_thread::sleep_for(span); }};
+}
+
+// 1 to try the lock again after a sleep, 0 to give up: the wait has lasted its bound or
+// the watcher asked to stop.
+int waitForLock(void* context, int priorCalls)
+{
+    auto& wait = *static_cast<LockWait*>(context);
+    const std::chrono::microseconds now = wait.clock.now();
+    if (priorCalls == 0)
+        wait.started = now;
+    const std::chrono::microseconds left = DatabaseConnection::lockWait - (now - wait.started);
+    if (left <= std::chrono::microseconds::zero())
+        return 0;
+    if (wait.watcher && (*wait.watcher)())
+        return 0;
+    wait.clock.sleep(std::min<std::chrono::microseconds>(DatabaseConnection::lockWaitStep, left));
+    return 1;
+}
+
+// The watcher, when there is one, and the lock wait are kept by the share's closing:
+// SQLite calls them until sqlite3_close.
+ConnectionHandle share(sqlite3* database, std::shared_ptr<DatabaseConnection::ProgressWatcher> watcher,
+                       const DatabaseConnection::LockWaitClock& clock)
 {
     if (!database)
         return {};
     if (watcher)
         sqlite3_progress_handler(database, DatabaseConnection::progressInterval, askProgressWatcher, watcher.get());
+    auto lockWait = std::make_shared<LockWait>(LockWait{watcher, clock.now && clock.sleep ? clock : steadyClock()});
+    sqlite3_busy_handler(database, waitForLock, lockWait.get());
     const std::string wal = walPath(database);
     std::error_code error;
     const bool walExistedAtOpen = !wal.empty() && std::filesystem::exists(wal, error);
-    return ConnectionHandle(database, [walExistedAtOpen, watcher](sqlite3* held) {
+    return ConnectionHandle(database, [walExistedAtOpen, lockWait](sqlite3* held) {
         closeReader(held, walExistedAtOpen);
     });
 }
@@ -96,13 +129,18 @@ bool DatabaseConnection::openFile(const char16_t* path)
     const int result = sqlite3_open(fileName->c_str(), &opened);
     if (result == SQLITE_OK)
         applyReaderSettings(opened);
-    connection = share(opened, result == SQLITE_OK ? progressWatcher : nullptr);
+    connection = share(opened, result == SQLITE_OK ? progressWatcher : nullptr, lockWaitClock);
     return result == SQLITE_OK;
 }
 
 void DatabaseConnection::setProgressWatcher(ProgressWatcher watcher)
 {
     progressWatcher = watcher ? std::make_shared<ProgressWatcher>(std::move(watcher)) : nullptr;
+}
+
+void DatabaseConnection::setLockWaitClock(LockWaitClock clock)
+{
+    lockWaitClock = std::move(clock);
 }
 
 void DatabaseConnection::closeConnection()

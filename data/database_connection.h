@@ -3,6 +3,7 @@
 // them lets go, so no page ever reads through a closed connection.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,23 @@ public:
     using ProgressWatcher = std::function<bool()>;
     static constexpr int progressInterval = 10000;
 
+    // How long a statement waits, in all, for a lock another program holds, and the sleeps
+    // it waits in. A writer's commit holds its lock for a few milliseconds to a few tens
+    // (two or three syncs, longer on slow disks); a quarter of a second waits that out
+    // while a stall of the one UI thread stays short. Before each sleep the watcher is
+    // asked as while a statement runs, so the windows stay alive through the wait, and its
+    // true answer ends the wait: the statement then fails (SQLITE_BUSY) as after a lock
+    // held longer than the wait, and shows "error".
+    static constexpr std::chrono::milliseconds lockWait{250};
+    static constexpr std::chrono::milliseconds lockWaitStep{5};
+
+    // What a lock wait is timed by and sleeps on: the steady clock and a sleep of the
+    // thread unless set otherwise (a test moves a clock of its own instead of sleeping).
+    struct LockWaitClock {
+        std::function<std::chrono::microseconds()> now;
+        std::function<void(std::chrono::microseconds)> sleep;
+    };
+
     DatabaseConnection() = default;
     DatabaseConnection(const DatabaseConnection&) = delete;
     DatabaseConnection& operator=(const DatabaseConnection&) = delete;
@@ -45,6 +63,9 @@ public:
 
     // The watcher of the connections openFile opens from now on; empty for none.
     void setProgressWatcher(ProgressWatcher watcher);
+
+    // The clock of the lock waits of the connections openFile opens from now on.
+    void setLockWaitClock(LockWaitClock clock);
 
     // Lets go of the held connection; the handle is empty afterwards.
     void closeConnection();
@@ -68,4 +89,5 @@ private:
     ConnectionHandle connection;
     // Shared with each connection's closing, so that it lives as long as the connection.
     std::shared_ptr<ProgressWatcher> progressWatcher;
+    LockWaitClock lockWaitClock;
 };

@@ -12,7 +12,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,70 @@ TEST_F(BusyTimeTest, EscEndsALongSortItsPageShowsErrorAndTheNextSortLoadsAgain)
         EXPECT_EQ(cellTextOf(page(frame), 1, 1), u"n49998");
         Witness::stop();
     });
+    closeByCloseBox();
+    EXPECT_EQ(runProgram(), 1);
+}
+
+// End while another program holds the file locked: the page's load waits for the lock,
+// keeping the windows alive as a long statement does, and Esc ends the wait as soon as the
+// host has taken it; without Esc the action waits one lock wait at most. Either way the
+// rows show "error", and the first repaint after the lock goes shows them. The wait sleeps
+// on the host's virtual clock here.
+TEST_F(BusyTimeTest, EscEndsALockWaitOnAPageItsCellsShowErrorAndTheFirstRepaintAfterTheLockShowsRows)
+{
+    using std::chrono::microseconds;
+    microseconds waited{};
+    step([&waited](MainFrame& frame, Host& h) {
+        frame.databaseTree.database.setLockWaitClock(
+            {[&h] { return microseconds{h.now() * 1000}; },
+             [&h, &waited](microseconds span) {
+                 waited += span;
+                 h.advanceClock(static_cast<std::uint64_t>((span.count() + 999) / 1000));
+             }});
+    });
+    const auto newestPage = [](MainFrame& frame) { return frame.tabWindow.pages.back()->window; };
+    std::unique_ptr<ForeignLock> lock;
+    struct Case {
+        const char* name;
+        bool esc;
+    };
+    for (const Case c : {Case{"Esc", true}, Case{"no Esc", false}}) {
+        const std::string file = scratch.database(std::string(c.name) + ".db", longSortRows);
+        openThroughDialog(widen(file));
+        step([this](MainFrame& frame, Host&) {
+            doubleClickTreeItem(frame, treeNext(frame, treeNext(frame, nullptr, TVGN_ROOT), TVGN_CHILD));
+        });
+        step([&, c, file](MainFrame& frame, Host& h) {
+            ASSERT_EQ(cellTextOf(newestPage(frame), 0, 1), u"n00000");
+            lock = std::make_unique<ForeignLock>(file);
+            ASSERT_TRUE(lock->held());
+            if (c.esc)
+                h.addBusyStep([](Host& busy) { busy.pressKey(VK_ESCAPE); });
+            SetFocus(newestPage(frame));
+            waited = {};
+            h.pressKey(VK_END);
+        });
+        step([&, c](MainFrame& frame, Host& h) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(h.busyStepsLeft(), 0u);
+            if (c.esc) {
+                EXPECT_GE(waited, std::chrono::milliseconds{busyTimeDelay})
+                    << "Esc is taken once the windows are kept alive";
+                EXPECT_LT(waited, DatabaseConnection::lockWait) << "Esc ended the wait";
+            } else {
+                EXPECT_EQ(waited, DatabaseConnection::lockWait) << "one wait for the action";
+            }
+            EXPECT_EQ(cellTextOf(newestPage(frame), 49999, 0), u"error");
+            EXPECT_EQ(cellTextOf(newestPage(frame), 49999, 1), u"error");
+            lock.reset();
+            InvalidateRect(newestPage(frame), nullptr, TRUE);
+        });
+        step([&, c](MainFrame& frame, Host&) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(cellTextOf(newestPage(frame), 49999, 0), u"49999");
+            EXPECT_EQ(cellTextOf(newestPage(frame), 49999, 1), u"n42081");
+        });
+    }
     closeByCloseBox();
     EXPECT_EQ(runProgram(), 1);
 }

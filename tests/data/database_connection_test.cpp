@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -188,6 +190,98 @@ TEST(DatabaseConnection, LockedDatabaseGivesNoTables)
     }
     EXPECT_EQ(database.listTables(), Names{"t"});
     EXPECT_TRUE(database.readTableListing().read);
+}
+
+// While another program holds the lock, a statement waits for it in short sleeps, asking
+// the progress watcher before each one, for at most the connection's lock wait in all; a
+// true answer ends the wait at once and the statement fails as after the whole wait. On a
+// clock of the test's own: "a" is an ask of the watcher, "s" a sleep.
+TEST(DatabaseConnectionLockWait, WaitsInShortSleepsAskingTheWatcherWhichCanEndIt)
+{
+    using std::chrono::microseconds;
+    ScratchFolder scratch;
+    const std::string file = scratch.database("t.db", "CREATE TABLE t(x); INSERT INTO t VALUES (7);");
+    const int sleepsInAWait = static_cast<int>(DatabaseConnection::lockWait / DatabaseConnection::lockWaitStep);
+    std::string fullWait;
+    for (int i = 0; i < sleepsInAWait; ++i)
+        fullWait += "as";
+    struct Case {
+        const char* name;
+        bool watched;
+        int stopAtAsk; // 0: never
+        std::string trace;
+        microseconds waited;
+    };
+    const Case cases[] = {
+        {"watched, never stopped", true, 0, fullWait, DatabaseConnection::lockWait},
+        {"unwatched", false, 0, std::string(static_cast<std::size_t>(sleepsInAWait), 's'), DatabaseConnection::lockWait},
+        {"stopped at the first ask", true, 1, "a", microseconds{0}},
+        {"stopped at the third ask", true, 3, "asasa", 2 * DatabaseConnection::lockWaitStep},
+    };
+    struct Statement {
+        const char* name;
+        std::function<bool(DatabaseConnection&)> reads;
+    } statements[] = {
+        {"catalogue", [](DatabaseConnection& database) { return database.readTableListing().read; }},
+        {"page",
+         [](DatabaseConnection& database) {
+             RowCache page(database.handle(), "t", "*", "", "");
+             return std::string(page.cellText(0, 0)) == "7";
+         }},
+    };
+    ForeignLock lock(file);
+    ASSERT_TRUE(lock.held());
+    for (const Statement& statement : statements)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(statement.name) + ", " + c.name);
+            std::string trace;
+            microseconds now{1000000};
+            const microseconds start = now;
+            int asks = 0;
+            bool longSleep = false;
+            DatabaseConnection database;
+            if (c.watched)
+                database.setProgressWatcher([&] {
+                    trace += 'a';
+                    return ++asks == c.stopAtAsk;
+                });
+            database.setLockWaitClock({[&] { return now; },
+                                       [&](microseconds span) {
+                                           trace += 's';
+                                           longSleep = longSleep || span > DatabaseConnection::lockWaitStep;
+                                           now += span;
+                                       }});
+            ASSERT_TRUE(database.openFile(widen(file).c_str()));
+            EXPECT_FALSE(statement.reads(database)) << "the lock is held throughout";
+            EXPECT_EQ(trace, c.trace);
+            EXPECT_EQ((now - start).count(), c.waited.count());
+            EXPECT_FALSE(longSleep);
+        }
+    lock.release();
+    DatabaseConnection database;
+    database.setProgressWatcher([] { return true; });
+    ASSERT_TRUE(database.openFile(widen(file).c_str()));
+    for (const Statement& statement : statements)
+        EXPECT_TRUE(statement.reads(database)) << statement.name << ": no lock, no wait to end";
+}
+
+// On the real clock: the watcher is asked while the lock is waited for, and its true
+// answer ends the wait well before its bound.
+TEST(DatabaseConnectionLockWait, TheWatcherEndsARealWaitEarly)
+{
+    ScratchFolder scratch;
+    const std::string file = scratch.database("t.db", "CREATE TABLE t(x);");
+    ForeignLock lock(file);
+    ASSERT_TRUE(lock.held());
+    int asks = 0;
+    DatabaseConnection database;
+    database.setProgressWatcher([&] { return ++asks == 2; });
+    ASSERT_TRUE(database.openFile(widen(file).c_str()));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(database.readTableListing().read);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(asks, 2);
+    EXPECT_LT(waited, DatabaseConnection::lockWait / 2);
 }
 
 // Regression: a catalogue query that failed gave the same empty list as a database
