@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # The viewer read and driven through AT-SPI alone, as a screen reader does: the menu
-# bar's File menu opened by its click action, the status bar's prompt read while a
-# menu item is highlighted, Open... clicked (GTK's chooser is answered with keys, as in
+# bar's File menu opened by its click action, the status bar's prompt read (its name
+# and its Text interface, with text-changed) while a menu item is highlighted, Open... clicked (GTK's chooser is answered with keys, as in
 # run-viewer-smoke.sh), a table opened by its tree item's activate action, the
 # table's column headers and first shown row compared with the sqlite3 shell's
 # output under the program's text rule (one byte a character, ISO 8859-1; NULL as
@@ -197,6 +197,9 @@ act(file_menu, "click")
 open_item = wait_for("the File menu to show", lambda: shown_menu_item("Open..."))
 say("File is open")
 
+text_events = []
+pyatspi.Registry.registerEventListener(
+    lambda event: text_events.append((event.source.getRole(), event.detail2)), "object:text-changed:insert")
 x, y = centre(open_item)
 xdotool("mousemove", str(x), str(y))
 status = find(app, pyatspi.ROLE_STATUS_BAR)
@@ -204,6 +207,12 @@ if status is None:
     fail("no status bar")
 wait_for("the status bar's prompt for Open...", lambda: status.name == "Open an existing document")
 wait_for("the focus on Open...", lambda: (pyatspi.ROLE_MENU_ITEM, "Open...") in focus_events)
+prompt = status.queryText()
+if prompt.getText(0, -1) != status.name or prompt.characterCount != len(status.name):
+    fail(f"the status bar's text reads {prompt.getText(0, -1)!r} of {prompt.characterCount} characters")
+if prompt.getText(8, 16) != status.name[8:16]:
+    fail(f"the status bar's characters 8 to 16 read {prompt.getText(8, 16)!r}")
+wait_for("text-changed from the status bar", lambda: (pyatspi.ROLE_STATUS_BAR, len(status.name)) in text_events)
 say(f"the status bar reads '{status.name}' while Open... is highlighted")
 
 act(open_item, "click")

@@ -1,7 +1,7 @@
 // The ATK objects of the platform's accessible nodes (accessible_bridge.h).
 //
 // Sections: node data and the describe cache; the objects' ATK answers (AtkObject,
-// AtkComponent, AtkAction, AtkSelection, AtkTable); the area's accessible; the bridge (objects by
+// AtkComponent, AtkAction, AtkSelection, AtkTable, AtkText); the area's accessible; the bridge (objects by
 // node, events, actions); the area widget.
 //
 // Call flow:
@@ -22,6 +22,7 @@
 #include <atk/atk.h>
 #include <gtk/gtk-a11y.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -41,7 +42,7 @@ struct NodeData {
     a11y::Description last; // the last answer, kept while the node cannot be asked
     bool described = false; // `last` holds an answer
     bool gone = false;
-    std::string name, description, keybinding;
+    std::string name, description, keybinding, text;
 };
 
 bool refresh(NodeData& data)
@@ -142,6 +143,12 @@ struct QuorbelixSelectionAccessible {
 struct QuorbelixSelectionAccessibleClass {
     QuorbelixAccessibleClass parentClass;
 };
+struct QuorbelixTextAccessible {
+    QuorbelixAccessible parent;
+};
+struct QuorbelixTextAccessibleClass {
+    QuorbelixAccessibleClass parentClass;
+};
 struct QuorbelixTableAccessible {
     QuorbelixSelectionAccessible parent;
 };
@@ -168,6 +175,7 @@ void componentInit(AtkComponentIface* iface);
 void actionInit(AtkActionIface* iface);
 void selectionInit(AtkSelectionIface* iface);
 void tableInit(AtkTableIface* iface);
+void textInit(AtkTextIface* iface);
 
 } // namespace
 
@@ -176,6 +184,8 @@ G_DEFINE_TYPE_WITH_CODE(QuorbelixAccessible, quorbelix_accessible, ATK_TYPE_OBJE
                             G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, actionInit))
 G_DEFINE_TYPE_WITH_CODE(QuorbelixSelectionAccessible, quorbelix_selection_accessible, quorbelix_accessible_get_type(),
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_SELECTION, selectionInit))
+G_DEFINE_TYPE_WITH_CODE(QuorbelixTextAccessible, quorbelix_text_accessible, quorbelix_accessible_get_type(),
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_TEXT, textInit))
 G_DEFINE_TYPE_WITH_CODE(QuorbelixTableAccessible, quorbelix_table_accessible, quorbelix_selection_accessible_get_type(),
                         G_IMPLEMENT_INTERFACE(ATK_TYPE_TABLE, tableInit))
 G_DEFINE_TYPE(QuorbelixAreaAccessible, quorbelix_area_accessible, GTK_TYPE_WIDGET_ACCESSIBLE)
@@ -218,14 +228,27 @@ public:
             return nullptr;
         a11y::TableShape shape;
         bool table = node.isWindow() && a11y::tableShape(node.window, shape);
-        GType type = table                                                    ? quorbelix_table_accessible_get_type()
-                     : node.isWindow() && a11y::hasSelection(node.window) ? quorbelix_selection_accessible_get_type()
-                                                                          : quorbelix_accessible_get_type();
-        auto* object = ATK_OBJECT(g_object_new(type, nullptr));
+        auto* object = ATK_OBJECT(g_object_new(typeFor(node, table), nullptr));
         reinterpret_cast<QuorbelixAccessible*>(object)->data->node = node;
         atk_object_set_parent(object, parent);
         objects.emplace(key, object);
         return object;
+    }
+
+    // The interfaces a node's object has: a table's, a selection's for the windows whose
+    // children are selectable, a text's for the status bar and the labels.
+    static GType typeFor(const a11y::Node& node, bool table)
+    {
+        if (table)
+            return quorbelix_table_accessible_get_type();
+        if (!node.isWindow())
+            return quorbelix_accessible_get_type();
+        if (a11y::hasSelection(node.window))
+            return quorbelix_selection_accessible_get_type();
+        a11y::Description window;
+        if (a11y::describe(node, window) && (window.role == a11y::Role::statusBar || window.role == a11y::Role::label))
+            return quorbelix_text_accessible_get_type();
+        return quorbelix_accessible_get_type();
     }
 
     void addArea(HWND window, AtkObject* area) { areas[window] = area; }
@@ -312,6 +335,24 @@ private:
     {
         if (object != nullptr && G_TYPE_CHECK_INSTANCE_TYPE(object, ATK_TYPE_SELECTION))
             g_signal_emit_by_name(object, "selection-changed");
+    }
+
+    // A text object's whole text replaced: the old text's removal, the new one's insertion.
+    static void textChanged(AtkObject* object)
+    {
+        if (!G_TYPE_CHECK_INSTANCE_TYPE(object, ATK_TYPE_TEXT))
+            return;
+        NodeData* data = dataOf(object);
+        std::string before = data->described ? utf8FromUtf16(data->last.name) : std::string();
+        if (!refresh(*data))
+            return;
+        std::string after = utf8FromUtf16(data->last.name);
+        if (before == after)
+            return;
+        if (!before.empty())
+            g_signal_emit_by_name(object, "text-changed::delete", 0, static_cast<gint>(g_utf8_strlen(before.c_str(), -1)));
+        if (!after.empty())
+            g_signal_emit_by_name(object, "text-changed::insert", 0, static_cast<gint>(g_utf8_strlen(after.c_str(), -1)));
     }
 
     void moveFocus(const a11y::Node& node)
@@ -403,8 +444,10 @@ private:
             }
             break;
         case EventKind::nameChanged:
-            if (AtkObject* object = existing(event.window))
+            if (AtkObject* object = existing(event.window)) {
+                textChanged(object);
                 g_object_notify(G_OBJECT(object), "accessible-name");
+            }
             break;
         case EventKind::stateChanged: statesChanged(event.window); break;
         case EventKind::shown:
@@ -635,6 +678,46 @@ const gchar* tableColumnDescription(AtkTable* table, gint column)
     return header != nullptr ? atk_object_get_name(header) : nullptr;
 }
 
+// --- AtkText, for the status bar and the labels: their text, read only ---
+
+const std::string& textOf(AtkText* text)
+{
+    NodeData& data = known(ATK_OBJECT(text));
+    data.text = utf8FromUtf16(data.last.name);
+    return data.text;
+}
+
+// Offsets count characters; an end of -1 (or past the text) is the text's end.
+gchar* textBetween(AtkText* text, gint start, gint end)
+{
+    const std::string& all = textOf(text);
+    auto count = static_cast<gint>(g_utf8_strlen(all.c_str(), -1));
+    if (end < 0 || end > count)
+        end = count;
+    start = std::clamp(start, 0, end);
+    return g_utf8_substring(all.c_str(), start, end);
+}
+
+gint textCharacterCount(AtkText* text) { return static_cast<gint>(g_utf8_strlen(textOf(text).c_str(), -1)); }
+
+gunichar textCharacterAt(AtkText* text, gint offset)
+{
+    const std::string& all = textOf(text);
+    if (offset < 0 || offset >= static_cast<gint>(g_utf8_strlen(all.c_str(), -1)))
+        return 0;
+    return g_utf8_get_char(g_utf8_offset_to_pointer(all.c_str(), offset));
+}
+
+gint textCaretOffset(AtkText*) { return -1; } // no caret: the text is only read
+
+void textInit(AtkTextIface* iface)
+{
+    iface->get_text = guarded<"accessible text", textBetween>;
+    iface->get_character_count = guarded<"accessible character count", textCharacterCount>;
+    iface->get_character_at_offset = guarded<"accessible character", textCharacterAt>;
+    iface->get_caret_offset = guarded<"accessible caret", textCaretOffset>;
+}
+
 void componentInit(AtkComponentIface* iface) { iface->get_extents = guarded<"accessible extents", getExtents>; }
 
 void actionInit(AtkActionIface* iface)
@@ -718,6 +801,8 @@ void quorbelix_accessible_class_init(QuorbelixAccessibleClass* klass)
 }
 void quorbelix_selection_accessible_init(QuorbelixSelectionAccessible*) {}
 void quorbelix_selection_accessible_class_init(QuorbelixSelectionAccessibleClass*) {}
+void quorbelix_text_accessible_init(QuorbelixTextAccessible*) {}
+void quorbelix_text_accessible_class_init(QuorbelixTextAccessibleClass*) {}
 void quorbelix_table_accessible_init(QuorbelixTableAccessible*) {}
 void quorbelix_table_accessible_class_init(QuorbelixTableAccessibleClass*) {}
 
