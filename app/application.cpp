@@ -48,6 +48,11 @@ int runApplication(LPWSTR, int showCommand)
     if (frame->createFrame(nullptr, mainWindowRect) != nullptr) {
         ShowWindow(frame->window, showCommand);
         result = loop->run();
+        // A quit that did not come from the frame's own end leaves it standing: it goes
+        // now, while its object lives, so that its parts close the database and free
+        // what they hold.
+        if (frame->window != nullptr && IsWindow(frame->window))
+            DestroyWindow(frame->window);
     }
     appModule.unregisterLoop();
     frame.reset();

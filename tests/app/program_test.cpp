@@ -181,6 +181,26 @@ TEST_F(ProgramTest, ASecondDatabaseReplacesTheTreeAndPagesOfTheFirstKeepWorking)
     EXPECT_EQ(runProgram(), 1);
 }
 
+// Found by fuzzing the whole program: a quit that did not come from the frame's end
+// left the frame standing as the program returned, and the tree's image list leaked.
+TEST_F(ProgramTest, AQuitFromElsewhereStillEndsTheFrameAndFreesItsParts)
+{
+    HWND frameWindow = nullptr;
+    HWND treeWindow = nullptr;
+    HIMAGELIST treeImages = nullptr;
+    step([&](MainFrame& frame, Host&) {
+        frameWindow = frame.window;
+        treeWindow = frame.databaseTree.window;
+        treeImages = reinterpret_cast<HIMAGELIST>(SendMessageW(treeWindow, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+        EXPECT_GT(ImageList_GetImageCount(treeImages), 0);
+        PostQuitMessage(7);
+    });
+    EXPECT_EQ(runProgram(), 7);
+    EXPECT_FALSE(IsWindow(frameWindow));
+    EXPECT_FALSE(IsWindow(treeWindow));
+    EXPECT_EQ(ImageList_GetImageCount(treeImages), 0) << "the tree's image list was freed";
+}
+
 TEST_F(ProgramTest, ArgumentsOnTheCommandLineChangeNothing)
 {
     step([](MainFrame& frame, Host&) {
