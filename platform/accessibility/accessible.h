@@ -115,6 +115,8 @@ bool hasSelection(HWND window);
 int selectionCount(HWND window);
 Node selectionAt(HWND window, int index);
 bool select(const Node& node);
+// A table's selected rows, in order; false for other windows.
+bool selectedRows(HWND table, std::vector<int>& out);
 
 // The node that has the keyboard focus inside `window` (an item, or the window itself).
 Node focusedNodeOf(HWND window);

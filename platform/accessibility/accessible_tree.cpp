@@ -336,6 +336,12 @@ bool select(const Node& node)
     return describerOf(node.window).select(node.window, node.item);
 }
 
+bool selectedRows(HWND table, std::vector<int>& out)
+{
+    out.clear();
+    return IsWindow(table) && safeToAsk(table) && describerOf(table).selectedRows(table, out);
+}
+
 Node focusedNodeOf(HWND window)
 {
     if (!IsWindow(window) || !safeToAsk(window))

@@ -35,6 +35,7 @@ public:
     virtual int selectionCount(HWND) const { return 0; }
     virtual Node selectionAt(HWND, int) const { return {}; }
     virtual bool select(HWND, std::uint64_t) const { return false; }
+    virtual bool selectedRows(HWND, std::vector<int>&) const { return false; }
 };
 
 // The describers of the classes that have their own (in the files named after them).

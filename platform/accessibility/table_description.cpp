@@ -177,6 +177,13 @@ public:
         }
         return Node{list, cellItem(static_cast<int>(row), index % table.columns)};
     }
+    bool selectedRows(HWND list, std::vector<int>& out) const override
+    {
+        for (LRESULT row = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED); row >= 0;
+             row = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))
+            out.push_back(static_cast<int>(row));
+        return true;
+    }
     bool select(HWND list, std::uint64_t item) const override
     {
         int row = 0, column = 0;

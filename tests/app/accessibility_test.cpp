@@ -337,6 +337,10 @@ TEST_F(ProgramTest, SelectionIsReadAndMadeAsAClickOnTheChildMakesIt)
         HWND page = frame.tabWindow.pages[1]->window;
         EXPECT_EQ(selected(page), (Names{u"fig", u"2"})) << "the clicked row's cells";
         EXPECT_EQ(selectionAt(page, 0), tableCell(page, 2, 0));
+        std::vector<int> rows;
+        ASSERT_TRUE(selectedRows(page, rows));
+        EXPECT_EQ(rows, std::vector<int>{2});
+        EXPECT_FALSE(selectedRows(frame.databaseTree.window, rows)) << "a tree has no rows";
         ASSERT_TRUE(select(nodeOf(frame.window, Role::pageTab, u"A")));
         ASSERT_TRUE(select(nodeOf(frame.window, Role::treeItem, u"A")));
     });

@@ -292,7 +292,7 @@ def selected_names(accessible):
     return [selection.getSelectedChild(index).name for index in range(selection.nSelectedChildren)]
 
 
-if not grid.isRowSelected(first) or selected_names(list_table) != cells:
+if not grid.isRowSelected(first) or list(grid.getSelectedRows()) != [first] or selected_names(list_table) != cells:
     fail(f"the clicked row {first} reads as selected: {grid.isRowSelected(first)}, "
          f"the table's selection {selected_names(list_table)}, not {cells}")
 if selected_names(tree) != [table_item_name]:

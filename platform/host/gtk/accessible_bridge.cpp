@@ -670,6 +670,14 @@ gboolean tableCellSelected(AtkTable* table, gint row, gint column)
 }
 gboolean tableRowSelected(AtkTable* table, gint row) { return tableCellSelected(table, row, 0); }
 
+gint tableSelectedRows(AtkTable* table, gint** rows)
+{
+    std::vector<int> selected;
+    a11y::selectedRows(tableOf(table), selected);
+    *rows = selected.empty() ? nullptr : static_cast<gint*>(g_memdup2(selected.data(), selected.size() * sizeof(gint)));
+    return static_cast<gint>(selected.size());
+}
+
 AtkObject* tableColumnHeader(AtkTable* table, gint column) { return cellObject(table, -1, column); }
 
 const gchar* tableColumnDescription(AtkTable* table, gint column)
@@ -740,6 +748,7 @@ void tableInit(AtkTableIface* iface)
     iface->get_column_description = guarded<"accessible column description", tableColumnDescription>;
     iface->is_row_selected = guarded<"accessible row selected", tableRowSelected>;
     iface->is_selected = guarded<"accessible cell selected", tableCellSelected>;
+    iface->get_selected_rows = guarded<"accessible selected rows", tableSelectedRows>;
 }
 
 void setNodeAnswers(AtkObjectClass* klass)
