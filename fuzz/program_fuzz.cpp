@@ -650,17 +650,25 @@ void ProgramFuzz::act()
     next();
 }
 
-// With the input used up: what a user does to leave whatever is open, then the close
-// box; after that nothing more, and GetMessageW's WM_QUIT ends any loop left.
+// With the input used up: what a user does to leave whatever is open (the frame restored
+// first, since a minimised frame hides the dialog that holds it disabled), then the
+// close box; after that nothing more, and GetMessageW's WM_QUIT ends any loop left.
 void ProgramFuzz::wayOut()
 {
     lock.release();
     slowReads = false;
+    if (IsIconic(frameWindow))
+        host.restore(frameWindow);
     host.releaseButton(host.cursorPosition());
     host.pressKey(VK_ESCAPE);
-    if (HWND active = GetActiveWindow(); active && active != frameWindow)
-        platform::HostEvents::closeRequested(active);
-    else if (wayOutsLeft < wayOutAttempts - 2)
+    // The close box of every dialog or message box shown, active or not, then the frame's.
+    std::vector<HWND> shown;
+    for (HWND top : visibleTopLevels(frameWindow))
+        if (top != frameWindow && !isClass(top, u"#32768"))
+            shown.push_back(top);
+    for (HWND top : shown)
+        platform::HostEvents::closeRequested(top);
+    if (shown.empty() && wayOutsLeft < wayOutAttempts - 2)
         platform::HostEvents::closeRequested(frameWindow);
     if (--wayOutsLeft > 0)
         next();
