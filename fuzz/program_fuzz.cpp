@@ -344,6 +344,7 @@ private:
     void key();
     void windowManager(MainFrame& frame);
     void answerOpen();
+    void duringStatements();
     void wayOut();
     void next();
 
@@ -643,11 +644,42 @@ void ProgramFuzz::act()
     case 13: slowReads = !slowReads; break;
     case 14: host.answerOpenDialog(wide(scratch().journal.path)); host.pressKey('O', platform::modifierControl); break;
     default:
-        if (input.byte() % 16 == 0) // now and then the close box, which ends the run early
+        if (input.byte() % 2 == 0) {
+            duringStatements();
+        } else if (input.byte() % 8 == 0) { // now and then the close box, which ends the run early
             platform::HostEvents::closeRequested(shown->window);
+        }
         break;
     }
     next();
+}
+
+// What a user does while the next statements run long (reads made slow): Esc, the
+// display asking for the picture again, clicks and keys, each through the host alone,
+// since nothing may ask a window anything while a statement runs; the program must take
+// them without re-entering anything and act on the input afterwards.
+void ProgramFuzz::duringStatements()
+{
+    slowReads = true;
+    const int steps = 1 + static_cast<int>(input.below(3));
+    for (int i = 0; i < steps; ++i) {
+        const std::uint8_t what = input.byte();
+        const POINT at{static_cast<LONG>(100 + input.below(600)), static_cast<LONG>(100 + input.below(400))};
+        const HWND topLevel = frameWindow;
+        host.addBusyStep([what, at, topLevel](HeadlessHost& busy) {
+            busy.advanceClock(20 + what % 64);
+            switch (what % 5) {
+            case 0: busy.pressKey(VK_ESCAPE); break;
+            case 1:
+                if (IsWindow(topLevel))
+                    busy.expose(topLevel, RECT{0, 0, 600, 400});
+                break;
+            case 2: busy.click(at); break;
+            case 3: busy.pressKey(what % 2 ? VK_NEXT : VK_END); break;
+            default: break;
+            }
+        });
+    }
 }
 
 // With the input used up: what a user does to leave whatever is open (the frame restored
