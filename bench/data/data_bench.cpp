@@ -12,8 +12,6 @@
 
 #include <sqlite3.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -246,30 +244,7 @@ int runChild(const std::string& path, const std::string& side)
 // system's file cache; the private figure is what the child itself holds.
 std::pair<long, long> peakMemoryKiB(const std::string& path, const char* side)
 {
-    int output[2];
-    if (pipe(output) != 0)
-        bench::fail("pipe");
-    const pid_t child = fork();
-    if (child < 0)
-        bench::fail("fork");
-    if (child == 0) {
-        dup2(output[1], STDOUT_FILENO);
-        close(output[0]);
-        close(output[1]);
-        execl("/proc/self/exe", "data_bench", "--child", path.c_str(), side, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(output[1]);
-    std::string text;
-    char buffer[64];
-    ssize_t got = 0;
-    while ((got = read(output[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(got));
-    close(output[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        bench::fail("memory child failed for " + path);
+    const std::string text = bench::outputOfProcess("/proc/self/exe", {"data_bench", "--child", path, side});
     std::pair<long, long> figures{-1, -1};
     std::sscanf(text.c_str(), "%ld %ld", &figures.first, &figures.second);
     return figures;

@@ -16,8 +16,6 @@
 
 #include <sqlite3.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -157,32 +155,10 @@ struct Sample {
 Sample runChild(const char* self, const std::string& path, std::size_t variant, const std::string& kind,
                 std::int64_t rows)
 {
-    int output[2];
-    if (pipe(output) != 0)
-        bench::fail("pipe");
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(output[1], STDOUT_FILENO);
-        close(output[0]);
-        close(output[1]);
-        const std::string index = std::to_string(variant);
-        const std::string size = std::to_string(rows);
-        execl(self, self, "--child", path.c_str(), index.c_str(), kind.c_str(), size.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(output[1]);
-    std::string text;
-    char buffer[128];
-    ssize_t got = 0;
-    while ((got = read(output[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(got));
-    close(output[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const std::string text = bench::outputOfProcess(
+        self, {self, "--child", path, std::to_string(variant), kind, std::to_string(rows)});
     Sample sample;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-        std::sscanf(text.c_str(), "%lf %d %lld", &sample.milliseconds, &sample.code, &sample.heapPeak) != 3)
+    if (std::sscanf(text.c_str(), "%lf %d %lld", &sample.milliseconds, &sample.code, &sample.heapPeak) != 3)
         bench::fail("a measuring process failed");
     return sample;
 }

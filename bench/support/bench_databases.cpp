@@ -3,6 +3,9 @@
 
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -111,5 +114,38 @@ long statusKiB(const char* field)
 
 long residentPeakKiB() { return statusKiB("VmHWM"); }
 
+
+std::string outputOfProcess(const char* program, const std::vector<std::string>& arguments)
+{
+    int output[2];
+    if (pipe(output) != 0)
+        fail("pipe");
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        fail("fork");
+    if (child == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        close(output[0]);
+        close(output[1]);
+        execv(program, argv.data());
+        _exit(127);
+    }
+    close(output[1]);
+    std::string text;
+    char buffer[128];
+    ssize_t got = 0;
+    while ((got = read(output[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(output[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail(std::string("a measuring process failed: ") + program);
+    return text;
+}
 
 } // namespace bench

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -22,6 +23,11 @@ long residentPeakKiB();
 // pages of mapped files, the database's included, that the system may drop at will);
 // -1 when it cannot be read.
 long statusKiB(const char* field);
+
+// Runs `program` with `arguments` (the first is its argv[0]) in a process of its own and
+// returns what it printed on standard output; fails the bench when it cannot be run or
+// does not exit with 0.
+std::string outputOfProcess(const char* program, const std::vector<std::string>& arguments);
 
 [[noreturn]] void fail(const std::string& what);
 
